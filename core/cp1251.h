@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace korvalen {
+
+// Text is UTF-8 inside the program; code page 1251 is how it is stored in
+// Settings.ini and written to standard output. Every byte 0x00..0xFF has its
+// own code point (0x98, unassigned in the code page, maps to U+0098), so bytes
+// read from a file survive the way in and out unchanged.
+std::string Cp1251ToUtf8(std::string_view bytes);
+
+// A character the code page cannot hold, and any malformed UTF-8, becomes '?'.
+std::string Utf8ToCp1251(std::string_view utf8);
+
+}  // namespace korvalen

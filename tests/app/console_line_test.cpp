@@ -1,0 +1,150 @@
+#include "app/console_line.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "core/catalogue.h"
+#include "core/cp1251.h"
+#include "process.h"
+
+namespace korvalen {
+namespace {
+
+using test::Output;
+using test::PortableFolder;
+using test::RunProgram;
+
+TEST(WantsConsoleLine, OnlyAnExactCapitalA) {
+    const struct {
+        std::vector<const char*> argv;
+        bool console;
+    } rows[] = {
+        {{"korvalen", "A"}, true},
+        {{"korvalen", "A", "B", "--x"}, true},
+        {{"korvalen"}, false},
+        {{"korvalen", "a"}, false},
+        {{"korvalen", "AA"}, false},
+        {{"korvalen", " A"}, false},
+        {{"korvalen", "A "}, false},
+        {{"korvalen", ""}, false},
+        {{"korvalen", "B", "A"}, false},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(WantsConsoleLine(static_cast<int>(row.argv.size()), row.argv.data()), row.console)
+            << (row.argv.size() > 1 ? row.argv[1] : "(none)");
+    }
+}
+
+bool IsModel(const std::string& name) {
+    for (std::int32_t model = 1; model <= ModelCount; ++model) {
+        if (ModelName(model) == name) return true;
+    }
+    return false;
+}
+
+// Splits a printed line into its numbers and the identifier at the end.
+struct Line {
+    std::string prefix;  // everything before the numbers
+    std::vector<int> numbers;
+    std::string model;
+};
+
+Line Parse(const std::string& text, const std::string& prefix) {
+    EXPECT_EQ(text.substr(0, prefix.size()), prefix);
+    std::istringstream rest(text.substr(prefix.size()));
+    Line line{prefix, {}, {}};
+    std::string word;
+    std::vector<std::string> words;
+    while (rest >> word) words.push_back(word);
+    if (words.empty()) return line;
+    line.model = words.back();
+    words.pop_back();
+    for (const auto& number : words) line.numbers.push_back(std::stoi(number));
+    return line;
+}
+
+TEST(ConsoleLine, LinesBySettings) {
+    const struct {
+        std::string name;
+        std::optional<std::string> settings;
+        std::string prefix;         // the template part as printed, cp1251
+        bool remapShown;
+        std::optional<int> angle;   // nothing: no angle printed
+    } rows[] = {
+        {"no settings file", std::nullopt, "", true, 0},
+        {"both flags set", "[String]\r\nString=\r\nAngEmpty=1\r\nRemEmpty=1\r\n", "", false, std::nullopt},
+        {"template ending in a blank", "[Model]\r\nAngle=90\r\n[String]\r\nString=\"abc \"\r\n", "abc ", true, 90},
+        {"cyrillic template", "[String]\r\nString=\xcc\xee\xe9\r\nRemEmpty=1\r\n", "\xcc\xee\xe9 ", false, 0},
+        {"window keys ignored", "[Model]\r\nLastModel=11\r\nRemap=37\r\nAngle=400\r\n", "", true, 0},
+        {"garbage", std::string(300, '\xff') + "\r\n=\r\n[[[\r\n\x00", "", true, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        PortableFolder folder;
+        if (row.settings) folder.WriteSettings(*row.settings);
+        const auto result = RunProgram(folder.Program(), {"A"});
+        ASSERT_TRUE(result.Exited);
+        EXPECT_EQ(result.ExitCode, 0);
+        EXPECT_EQ(result.Err, "");
+        EXPECT_EQ(result.Out.find_first_of("\r\n"), std::string::npos) << "no line terminator";
+        EXPECT_EQ(result.Out.find("  ", row.prefix.size()), std::string::npos) << result.Out;
+        const Line line = Parse(result.Out, row.prefix);
+        EXPECT_TRUE(IsModel(line.model)) << result.Out;
+        ASSERT_EQ(line.numbers.size(), std::size_t{row.remapShown} + std::size_t{row.angle.has_value()}) << result.Out;
+        if (row.remapShown) {
+            EXPECT_GE(line.numbers.front(), 0);
+            EXPECT_LE(line.numbers.front(), 35);
+        }
+        if (row.angle) {
+            EXPECT_EQ(line.numbers.back(), *row.angle);
+        }
+    }
+}
+
+TEST(ConsoleLine, FindsSettingsBesideTheProgramNotInTheWorkingFolder) {
+    PortableFolder folder;
+    folder.WriteSettings("[String]\r\nString=beside\r\nAngEmpty=1\r\nRemEmpty=1\r\n");
+    PortableFolder elsewhere;
+    elsewhere.WriteSettings("[String]\r\nString=decoy\r\n");
+    const auto result = RunProgram(folder.Program(), {"A", "ignored"}, Output::Pipe, elsewhere.Dir());
+    EXPECT_EQ(result.Out.substr(0, 7), "beside ");
+}
+
+TEST(ConsoleLine, FailuresAreSilentWithExitCodeZero) {
+    for (Output output : {Output::Closed, Output::DevFull, Output::ReaderGone, Output::ReadOnly}) {
+        SCOPED_TRACE(static_cast<int>(output));
+        PortableFolder folder;
+        const auto result = RunProgram(folder.Program(), {"A"}, output);
+        EXPECT_TRUE(result.Exited) << "signal " << result.Signal;
+        EXPECT_EQ(result.ExitCode, 0);
+        EXPECT_EQ(result.Err, "");
+    }
+}
+
+TEST(ConsoleLine, SettingsThatCannotBeReadGiveTheDefaults) {
+    PortableFolder folder;
+    std::filesystem::create_directory(folder.Dir() + "Settings.ini");
+    const auto result = RunProgram(folder.Program(), {"A"});
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_TRUE(std::regex_match(result.Out, std::regex("([0-9]|[12][0-9]|3[0-5]) 0 [A-Z0-9]+"))) << result.Out;
+}
+
+TEST(ConsoleLine, EveryModelAppearsOverRepeatedRuns) {
+    PortableFolder folder;
+    folder.WriteSettings("[String]\r\nAngEmpty=1\r\nRemEmpty=1\r\n");
+    std::set<std::string> seen;
+    for (int run = 0; run < 3000 && seen.size() < ModelCount; ++run) {
+        const auto out = RunProgram(folder.Program(), {"A"}).Out;
+        ASSERT_TRUE(IsModel(out)) << '"' << out << '"';
+        seen.insert(out);
+    }
+    EXPECT_EQ(seen.size(), std::size_t{ModelCount});
+}
+
+}  // namespace
+}  // namespace korvalen

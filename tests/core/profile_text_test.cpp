@@ -1,0 +1,96 @@
+#include "core/profile_text.h"
+
+#include <gtest/gtest.h>
+
+namespace korvalen {
+namespace {
+
+using namespace std::string_literals;
+
+TEST(ProfileValue, ReadsByWindowsRules) {
+    const struct {
+        std::string_view name;
+        std::string_view text;
+        std::string_view section, key;
+        std::optional<std::string> value;
+    } rows[] = {
+        {"plain", "[Model]\r\nAngle=90\r\n", "Model", "Angle", "90"},
+        {"lf only", "[Model]\nAngle=90\n", "Model", "Angle", "90"},
+        {"cr only", "[Model]\rAngle=90\r", "Model", "Angle", "90"},
+        {"no final break", "[Model]\r\nAngle=90", "Model", "Angle", "90"},
+        {"any case", "[mODEL]\r\naNGLE=90\r\n", "Model", "Angle", "90"},
+        {"blanks around names", "  [ Model\t]  \r\n\t Angle \t= 90\r\n", "Model", "Angle", "90"},
+        {"value trimmed", "[String]\r\nString= \t a b \t\r\n", "String", "String", "a b"},
+        {"text after bracket", "[Model] ; old\r\nAngle=90\r\n", "Model", "Angle", "90"},
+        {"double quotes", "[String]\r\nString=\" a \"\r\n", "String", "String", " a "},
+        {"single quotes", "[String]\r\nString='x'\r\n", "String", "String", "x"},
+        {"unmatched quotes", "[String]\r\nString=\"x'\r\n", "String", "String", "\"x'"},
+        {"lone quote", "[String]\r\nString=\"\r\n", "String", "String", "\""},
+        {"empty quotes", "[String]\r\nString=\"\"\r\n", "String", "String", ""},
+        {"semicolon in value", "[String]\r\nString=a;b #c\r\n", "String", "String", "a;b #c"},
+        {"split at first equals", "[String]\r\nString=a=b\r\n", "String", "String", "a=b"},
+        {"empty value", "[String]\r\nString=\r\n", "String", "String", ""},
+        {"comment skipped", "[Model]\r\n;Angle=1\r\nAngle=2\r\n", "Model", "Angle", "2"},
+        {"indented comment", "[Model]\r\n  ;Angle=1\r\n", "Model", "Angle", std::nullopt},
+        {"first key wins", "[Model]\r\nAngle=1\r\nangle=2\r\n", "Model", "Angle", "1"},
+        {"only first section", "[Model]\r\nX=1\r\n[Model]\r\nAngle=2\r\n", "Model", "Angle", std::nullopt},
+        {"before any section", "Angle=1\r\n[Model]\r\n", "Model", "Angle", std::nullopt},
+        {"other section", "[Position]\r\nAngle=1\r\n", "Model", "Angle", std::nullopt},
+        {"section ends", "[Model]\r\n[Other]\r\nAngle=1\r\n", "Model", "Angle", std::nullopt},
+        {"key without equals", "[Model]\r\nAngle\r\n", "Model", "Angle", ""},
+        {"no closing bracket", "[Model\r\nAngle=3\r\n", "Model", "Angle", "3"},
+        {"empty file", "", "Model", "Angle", std::nullopt},
+        {"blank lines", "\r\n\r\n[Model]\r\n\r\nAngle=4\r\n\r\n", "Model", "Angle", "4"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(ProfileValue(row.text, row.section, row.key), row.value) << row.name;
+    }
+}
+
+TEST(ProfileValue, CutAt2047) {
+    const std::string longValue(3000, 'x');
+    const auto value = ProfileValue("[String]\r\nString=" + longValue + "\r\n", "String", "String");
+    ASSERT_TRUE(value);
+    EXPECT_EQ(*value, longValue.substr(0, 2047));
+}
+
+TEST(SetProfileValue, EditsInPlace) {
+    const struct {
+        std::string_view name;
+        std::string_view before;
+        std::string_view section, key, value;
+        std::string_view after;
+    } rows[] = {
+        {"new file", "", "Model", "Angle", "90", "[Model]\r\nAngle=90\r\n"},
+        {"replace keeps spelling and break", "[model]\nangle = 1\n; note\n", "Model", "Angle", "90",
+         "[model]\nangle=90\n; note\n"},
+        {"replace last line without break", "[Model]\r\nAngle=1", "Model", "Angle", "2", "[Model]\r\nAngle=2"},
+        {"new key after last key", "[Model]\r\nA=1\r\n\r\n; c\r\n[Next]\r\n", "Model", "Angle", "5",
+         "[Model]\r\nA=1\r\nAngle=5\r\n\r\n; c\r\n[Next]\r\n"},
+        {"new key in empty section", "[Model]\r\n[Next]\r\n", "Model", "Angle", "5",
+         "[Model]\r\nAngle=5\r\n[Next]\r\n"},
+        {"new key at end without break", "[Model]\r\nA=1", "Model", "Angle", "5",
+         "[Model]\r\nA=1\r\nAngle=5\r\n"},
+        {"new section at end", "; mine\r\n[Other]\r\nk=v", "Model", "Angle", "5",
+         "; mine\r\n[Other]\r\nk=v\r\n[Model]\r\nAngle=5\r\n"},
+        {"first section only", "[Model]\r\nX=1\r\n[Model]\r\nAngle=1\r\n", "Model", "Angle", "5",
+         "[Model]\r\nX=1\r\nAngle=5\r\n[Model]\r\nAngle=1\r\n"},
+        {"keys before sections untouched", "Angle=1\r\n", "Model", "Angle", "5",
+         "Angle=1\r\n[Model]\r\nAngle=5\r\n"},
+        {"line breaks in value", "", "String", "String", "a\r\n[Model]\nb", "[String]\r\nString=a  [Model] b\r\n"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(SetProfileValue(row.before, row.section, row.key, row.value), row.after) << row.name;
+    }
+}
+
+TEST(SetProfileValue, BinaryNeighboursSurviveByteForByte) {
+    const std::string foreign = "\x00\xff\xfe[Model\x01]\r\n\x80=\x81\r\r\n"s;
+    const std::string text = foreign + "[Model]\r\nAngle=1\r\n";
+    const std::string edited = SetProfileValue(text, "Model", "Angle", "2");
+    EXPECT_EQ(edited, foreign + "[Model]\r\nAngle=2\r\n");
+    EXPECT_EQ(ProfileValue(edited, "Model", "Angle"), "2");
+}
+
+}  // namespace
+}  // namespace korvalen
