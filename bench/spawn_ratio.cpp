@@ -1,0 +1,76 @@
+// Times whole process runs of two commands, alternating them so that load on
+// the shared machine falls on both alike, and prints the ratio of the medians.
+//
+//   spawn_ratio RUNS -- measured args... -- floor args...
+#include <spawn.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+double RunOnce(const std::vector<char*>& argv) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t child = 0;
+    if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+        std::perror(argv[0]);
+        std::exit(2);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    const auto stop = std::chrono::steady_clock::now();
+    posix_spawn_file_actions_destroy(&actions);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "%s failed\n", argv[0]);
+        std::exit(2);
+    }
+    return std::chrono::duration<double, std::micro>(stop - start).count();
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 5 || std::strcmp(argv[2], "--") != 0) {
+        std::fprintf(stderr, "usage: %s RUNS -- measured args... -- floor args...\n", argv[0]);
+        return 2;
+    }
+    const int runs = std::atoi(argv[1]);
+    std::vector<char*> measured, floor;
+    int i = 3;
+    for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) measured.push_back(argv[i]);
+    for (++i; i < argc; ++i) floor.push_back(argv[i]);
+    if (measured.empty() || floor.empty()) return 2;
+    measured.push_back(nullptr);
+    floor.push_back(nullptr);
+
+    for (int warm = 0; warm < 20; ++warm) RunOnce(measured), RunOnce(floor);
+    std::vector<double> measuredTimes, floorTimes;
+    for (int run = 0; run < runs; ++run) {
+        measuredTimes.push_back(RunOnce(measured));
+        floorTimes.push_back(RunOnce(floor));
+    }
+    const double a = Median(measuredTimes), b = Median(floorTimes);
+    std::printf("runs: %d each, alternating\n", runs);
+    std::printf("median %s: %.0f us\n", measured[0], a);
+    std::printf("median floor %s: %.0f us\n", floor[0], b);
+    std::printf("ratio: %.3f\n", a / b);
+    return 0;
+}

@@ -1,0 +1,60 @@
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "core/profile_text.h"
+
+namespace {
+
+// Names a program would use: letters and digits, never empty.
+std::string Name(FuzzedDataProvider& input) {
+    static constexpr char Letters[] = "abAB09Ss";
+    std::string name(1 + input.ConsumeIntegralInRange<std::size_t>(0, 3), 'x');
+    for (char& c : name) c = Letters[input.ConsumeIntegralInRange<std::size_t>(0, sizeof Letters - 2)];
+    return name;
+}
+
+// A value that the reader gives back as written: no line breaks, no blanks at
+// the ends, no enclosing pair of quotes, within the length the reader returns.
+std::string Value(FuzzedDataProvider& input) {
+    std::string value = input.ConsumeRandomLengthString(korvalen::ProfileValueLimit);
+    for (char& c : value) {
+        if (c == '\r' || c == '\n') c = '_';
+    }
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.erase(0, 1);
+    while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.pop_back();
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
+        value.back() = '_';
+    }
+    return value;
+}
+
+}  // namespace
+
+// Reading any text never crashes or hangs; setting a key in any text and
+// reading it back gives what was written, and every other key reads as before.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    FuzzedDataProvider input(data, size);
+    const std::string section = Name(input);
+    const std::string key = Name(input);
+    const std::string otherSection = Name(input);
+    const std::string otherKey = Name(input);
+    const std::string value = Value(input);
+    const std::string text = input.ConsumeRemainingBytesAsString();
+
+    (void)korvalen::ProfileValue(text, section, key);
+    const auto otherBefore = korvalen::ProfileValue(text, otherSection, otherKey);
+
+    const std::string edited = korvalen::SetProfileValue(text, section, key, value);
+    if (korvalen::ProfileValue(edited, section, key) != value) std::abort();
+
+    const auto lower = [](std::string s) {
+        for (char& c : s) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        return s;
+    };
+    const bool sameKey = lower(section) == lower(otherSection) && lower(key) == lower(otherKey);
+    if (!sameKey && korvalen::ProfileValue(edited, otherSection, otherKey) != otherBefore) std::abort();
+    return 0;
+}
