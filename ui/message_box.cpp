@@ -1,0 +1,44 @@
+#include "ui/message_box.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace korvalen::ui {
+namespace {
+
+MessageObserver& Observer() {
+    static MessageObserver observer;
+    return observer;
+}
+
+QMessageBox::Icon QtIcon(unsigned icon) {
+    switch (icon) {
+        case IconError: return QMessageBox::Critical;
+        case IconWarning: return QMessageBox::Warning;
+        case IconInformation: return QMessageBox::Information;
+        default: return QMessageBox::NoIcon;
+    }
+}
+
+}  // namespace
+
+void SetMessageObserver(MessageObserver observer) { Observer() = std::move(observer); }
+
+void ShowMessage(QWidget* owner, const QString& text, const QString& caption, unsigned icon) {
+    if (Observer()) {
+        Observer()({owner, text, caption, icon});
+        return;
+    }
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QMessageBox box(QtIcon(icon), caption, shown, QMessageBox::Ok, owner);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+void ShowErrorBox(QWidget* owner, const QString& message) {
+    ShowMessage(owner, message, QFileInfo(QCoreApplication::applicationFilePath()).fileName(), IconError);
+}
+
+}  // namespace korvalen::ui

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QPixmap>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace korvalen::ui {
+
+// The 64 model pictures, read once at start-up and kept for the whole run,
+// so changing the model only draws from memory.
+class PictureSet {
+public:
+    static constexpr int PlaceholderSize = 60;
+
+    // Called once per picture that could not be had, with the text to show.
+    using Complaint = std::function<void(const QString& message)>;
+
+    // Loads Data/<identifier>.bmp for every model from programDir. A file that
+    // is missing or does not decode is reported and replaced by a drawn
+    // placeholder.
+    void LoadPictures(const QString& programDir, const Complaint& complain);
+    void FreePictures();
+
+    bool Loaded() const { return !pictures_.empty(); }
+    const QPixmap& Picture(int model) const;
+    int MaxPictureWidth() const { return maxPictureWidth_; }
+    int PictureBoxHeight() const { return pictureBoxHeight_; }
+
+    static QPixmap Placeholder();
+
+private:
+    std::vector<QPixmap> pictures_;  // position model - 1
+    int maxPictureWidth_ = 0;
+    int pictureBoxHeight_ = 0;
+};
+
+// The file's path: the exact name if it exists, else the one name in its
+// folder that matches regardless of case; empty when there is none. Picture
+// folders come over from systems where case does not matter.
+QString FindFileIgnoringCase(const QString& folder, const QString& name);
+
+}  // namespace korvalen::ui
