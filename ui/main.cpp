@@ -61,6 +61,9 @@ TForm1::TForm1(WindowEnvironment environment, QWidget* parent)
 TForm1::~TForm1() {
     qApp->removeEventFilter(this);
     FormDestroy();
+    // The controls outlive this object's members while QWidget takes them
+    // down, and some still signal then (the angle box on losing the focus).
+    for (QObject* child : findChildren<QObject*>()) QObject::disconnect(child, nullptr, this, nullptr);
 }
 
 void TForm1::SetUpControls() {

@@ -1,61 +1,37 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QProxyStyle>
 #include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 
 #include "platform/clock_seed.h"
 #include "platform/program_path.h"
 #include "platform/window_module.h"
 #include "ui/app_icon.h"
+#include "ui/display_choice.h"
+#include "ui/hint_style.h"
 #include "ui/main.h"
 
 namespace korvalen::ui {
 namespace {
 
-// Hints wake after half a second, as users of the window know them.
-class HintStyle : public QProxyStyle {
-public:
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* returnData) const override {
-        if (hint == SH_ToolTip_WakeUpDelay) return 500;
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
-    }
-};
-
-bool PlatformChosen(int argc, char** argv) {
-    if (std::getenv("QT_QPA_PLATFORM")) return true;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "-platform") == 0 || std::strncmp(argv[i], "-platform=", 10) == 0) return true;
-    }
-    return false;
-}
-
-bool Set(const char* name) {
-    const char* value = std::getenv(name);
-    return value && *value;
-}
-
 int RunWindow(int argc, char** argv) {
-    if (!PlatformChosen(argc, argv)) {
-        if (!Set("DISPLAY") && !Set("WAYLAND_DISPLAY")) {
+    switch (ChooseDisplay(argc, argv)) {
+        case DisplayChoice::None:
+            // Failing silently would tell a caller the window had run.
             std::fputs("korvalen: no display to open the window on (DISPLAY and WAYLAND_DISPLAY are not set); "
                        "\"korvalen A\" prints a line without one\n",
                        stderr);
             return 1;
-        }
-        // A Wayland client can neither place its window nor keep it on top;
-        // XWayland can, so the saved place and always-on-top work there.
-        if (Set("DISPLAY") && Set("WAYLAND_DISPLAY")) setenv("QT_QPA_PLATFORM", "xcb", 1);
+        case DisplayChoice::UseXcb: setenv("QT_QPA_PLATFORM", "xcb", 1); break;
+        case DisplayChoice::AsIs: break;
     }
 
-    QApplication::setStyle(new HintStyle);
     QApplication app(argc, argv);
+    QApplication::setStyle(new HintStyle);
     QApplication::setApplicationName(QStringLiteral("korvalen"));
     QApplication::setApplicationVersion(QStringLiteral("1.1"));
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(AppIconImage())));

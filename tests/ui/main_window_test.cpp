@@ -1,0 +1,452 @@
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <fstream>
+#include <sstream>
+
+#include "core/catalogue.h"
+#include "core/cp1251.h"
+#include "window_fixture.h"
+
+namespace korvalen::ui::test {
+namespace {
+
+std::string Fixture(const std::string& name) {
+    std::ifstream in(std::string(KORVALEN_TEST_DATA) + "/" + name, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+using MainWindow = WindowTest;
+
+TEST_F(MainWindow, CreationSequenceFollowsTheSettings) {
+    const struct {
+        std::optional<std::string> file;
+        std::int32_t model;
+        int remapIndex;
+        bool remapEmpty;
+        QString angleText;
+        bool angleEmpty;
+        int checkedRadio;
+        QPoint place;
+        std::string templateText;
+        std::size_t warnings;
+    } rows[] = {
+        {std::nullopt, 1, 0, false, "0", false, 1, {0, 600}, "", 1},
+        // The file's RemEmpty=1 gives way to what the remap list shows.
+        {"windows_crlf.ini", 11, 5, false, "90", false, 2, {820, 540}, "Машина", 0},
+        {"hand_edited.ini", 64, 37, true, "", true, 3, {16, 32}, "  spaced  ", 0},
+        {"out_of_range.ini", 1, 0, false, "0", false, 1, {0, 600}, "", 0},
+        {"damaged.ini", 1, 0, false, "0", false, 1, {0, 600}, std::string("ok\0tail", 7), 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.file.value_or("no file"));
+        messages_.clear();
+        std::filesystem::remove(SettingsFile());
+        if (row.file) WriteSettings(Fixture(*row.file));
+        TForm1& form = Open();
+        ASSERT_EQ(messages_.size(), row.warnings);
+        if (row.warnings) {
+            EXPECT_EQ(messages_[0].Text, "Файл Settings.ini не найден");
+            EXPECT_EQ(messages_[0].Caption, "Ошибка");
+            EXPECT_EQ(messages_[0].Icon, IconWarning);
+            EXPECT_EQ(messages_[0].Owner, &form);
+        }
+        EXPECT_EQ(form.State().CurrentModel, row.model);
+        EXPECT_EQ(Controls().TrackBar1->value(), row.model);
+        EXPECT_EQ(Controls().ComboBoxEx1->currentIndex(), row.remapIndex);
+        EXPECT_EQ(form.State().RemapChoice, row.remapIndex);
+        EXPECT_EQ(form.State().RemapEmpty, row.remapEmpty);
+        EXPECT_EQ(Controls().ComboBox1->currentText(), row.angleText);
+        EXPECT_EQ(form.State().AngleEmpty, row.angleEmpty);
+        EXPECT_EQ(form.State().SearchMode, row.checkedRadio);
+        QRadioButton* radios[] = {Controls().RadioButton1, Controls().RadioButton2, Controls().RadioButton3};
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(radios[i]->isChecked(), i + 1 == row.checkedRadio);
+        EXPECT_EQ(form.pos(), row.place);
+        EXPECT_EQ(form.State().Template, row.templateText);
+        Close();
+    }
+}
+
+TEST_F(MainWindow, LayoutAsDesigned) {
+    TForm1& form = Open();
+    EXPECT_EQ(form.windowTitle(), "Korvalen 1.1");
+    EXPECT_EQ(form.size(), QSize(162, 311));
+    EXPECT_EQ(form.minimumSize(), form.maximumSize());
+    EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(form.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
+    const struct {
+        QWidget* widget;
+        QRect geometry;
+    } rows[] = {
+        {Controls().ComboBox1, {72, 32, 57, 24}},     {Controls().SpeedButton1, {136, 36, 15, 15}},
+        {Controls().Button3, {72, 64, 81, 25}},       {Controls().Button1, {72, 96, 81, 25}},
+        {Controls().TrackBar1, {5, 140, 150, 30}},    {Controls().ComboBoxEx1, {8, 173, 145, 25}},
+        {Controls().RadioButton1, {16, 216, 113, 17}}, {Controls().RadioButton2, {16, 232, 113, 17}},
+        {Controls().RadioButton3, {16, 248, 113, 17}}, {Controls().Panel1, {5, 208, 150, 97}},
+        {Controls().Button2, {9, 63, 132, 25}},
+    };
+    for (const auto& row : rows) EXPECT_EQ(row.widget->geometry(), row.geometry) << row.widget->objectName().toStdString();
+    EXPECT_EQ(Controls().Button2->parentWidget(), Controls().Panel1);
+    EXPECT_EQ(Controls().RadioButton1->parentWidget(), &form);
+    EXPECT_EQ(Controls().ComboBoxEx1->count(), 38);
+    EXPECT_EQ(Controls().ComboBoxEx1->itemText(31), "31 -небесный");
+    EXPECT_EQ(Controls().ComboBoxEx1->itemText(36), "случайный");
+    EXPECT_EQ(Controls().ComboBoxEx1->itemText(37), "нет");
+    EXPECT_EQ(Controls().ComboBoxEx1->maxVisibleItems(), 11);
+    EXPECT_EQ(Controls().TrackBar1->pageStep(), 8);
+    EXPECT_EQ(Controls().TrackBar1->tickInterval(), 7);
+    EXPECT_EQ(Controls().SpeedButton1->toolTip(), "О программе");
+    EXPECT_EQ(Controls().SpeedButton1->focusPolicy(), Qt::NoFocus);
+    for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{
+             Controls().Button1, Controls().Button2, Controls().Button3, Controls().RadioButton1,
+             Controls().RadioButton2, Controls().RadioButton3}) {
+        EXPECT_LE(button->sizeHint().width(), button->width()) << button->text().toStdString();
+    }
+}
+
+TEST_F(MainWindow, FirstPaintFocusesTheSliderAndTabOrderFollowsTheDesign) {
+    Open();
+    ShowActive();
+    EXPECT_EQ(QApplication::focusWidget(), Controls().TrackBar1);
+    Controls().ComboBox1->setFocus();
+    const QWidget* expected[] = {Controls().Button3, Controls().Button1, Controls().TrackBar1,
+                                 Controls().ComboBoxEx1, Controls().RadioButton1, Controls().Button2,
+                                 Controls().ComboBox1};
+    for (const QWidget* next : expected) {
+        Press(Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
+    }
+}
+
+TEST_F(MainWindow, TheTracedEvent) {
+    WriteSettings("[Model]\r\nLastModel=11\r\n");
+    TForm1& form = Open();
+    ShowActive();
+    std::vector<int> positions;
+    QObject::connect(Controls().TrackBar1, &TrackBar::Change, [&] { positions.push_back(Controls().TrackBar1->value()); });
+    Press(Qt::Key_PageDown);
+    ASSERT_GE(positions.size(), 2u);
+    EXPECT_EQ(positions[0], 12) << "the window's own step runs first";
+    EXPECT_EQ(positions[1], 20) << "then the slider's page step";
+    EXPECT_EQ(form.State().CurrentModel, 20);
+    EXPECT_EQ(Controls().TrackBar1->value(), 20);
+    Press(Qt::Key_C, Qt::NoModifier, 0, "c");
+    ASSERT_EQ(clipboard_.size(), 1u);
+    EXPECT_EQ(clipboard_[0], "0 0 GUNJEEP");
+}
+
+TEST_F(MainWindow, PageKeys) {
+    const struct {
+        const char* name;
+        bool sliderFocused;  // else a button has the focus
+        std::int32_t model;
+        int key;
+        std::int32_t expectedModel;  // the window's step of 1, then the slider's own
+        bool redrawn;
+    } rows[] = {
+        {"page down", true, 11, Qt::Key_PageDown, 20, true},
+        {"page up", true, 30, Qt::Key_PageUp, 21, true},
+        {"home", true, 30, Qt::Key_Home, 1, true},
+        {"end", true, 30, Qt::Key_End, 64, true},
+        {"page down on a button", false, 11, Qt::Key_PageDown, 12, true},
+        {"page up on a button", false, 11, Qt::Key_PageUp, 10, true},
+        {"page down at 64", false, 64, Qt::Key_PageDown, 64, false},
+        {"page up at 1", false, 1, Qt::Key_PageUp, 1, false},
+        {"home at 1", false, 1, Qt::Key_Home, 1, false},
+        {"end at 64", false, 64, Qt::Key_End, 64, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        WriteSettings("[Model]\r\nLastModel=" + std::to_string(row.model) + "\r\n");
+        TForm1& form = Open();
+        ShowActive();
+        if (!row.sliderFocused) Controls().Button1->setFocus();
+        const int before = form.RedrawRequests();
+        Press(row.key);
+        EXPECT_EQ(form.State().CurrentModel, row.expectedModel);
+        EXPECT_EQ(form.RedrawRequests() > before, row.redrawn);
+        Close();
+    }
+}
+
+TEST_F(MainWindow, PageKeysLeaveTheModelAloneInTheAngleBox) {
+    WriteSettings("[Model]\r\nLastModel=30\r\n");
+    TForm1& form = Open();
+    ShowActive();
+    Controls().ComboBox1->setFocus();
+    for (int key : {Qt::Key_PageDown, Qt::Key_PageUp, Qt::Key_Home, Qt::Key_End}) Press(key);
+    EXPECT_EQ(form.State().CurrentModel, 30);
+}
+
+TEST_F(MainWindow, CommandLetters) {
+    TForm1& form = Open();
+    ShowActive();
+    Press(Qt::Key_S, {}, 0, "s");
+    EXPECT_EQ(form.State().SearchMode, 2);
+    EXPECT_TRUE(Controls().RadioButton2->isChecked());
+    Press(Qt::Key_A, {}, 0, "a");
+    EXPECT_EQ(form.State().SearchMode, 3);
+    Press(Qt::Key_F, Qt::ControlModifier);  // any modifier
+    EXPECT_EQ(form.State().SearchMode, 1);
+
+    // Under a Russian layout the physical C key gives a Cyrillic letter.
+    Press(0x421, {}, 54, "с");
+    ASSERT_EQ(clipboard_.size(), 1u);
+    EXPECT_EQ(clipboard_[0], "0 0 ALFA");
+    // And the physical S key, whatever its code under the layout.
+    Press(0x42B, {}, 39, "ы");
+    EXPECT_EQ(form.State().SearchMode, 2);
+
+    Press(Qt::Key_F1);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].Caption, "О программе");
+    EXPECT_EQ(messages_[0].Icon, IconInformation);
+    EXPECT_EQ(messages_[0].Text.split("\r\n").size(), 9);
+    EXPECT_TRUE(messages_[0].Text.startsWith("Korvalen 1.1\r\n"));
+    EXPECT_TRUE(messages_[0].Text.contains("\r\n26.06.2008\r\n"));
+    EXPECT_TRUE(messages_[0].Text.contains("\r\nСделано в России.\r\n\r\nСкачано с "));
+}
+
+TEST_F(MainWindow, LetterInTheAngleBoxRunsItsCommandAndIsTyped) {
+    TForm1& form = Open();
+    ShowActive();
+    Controls().ComboBox1->setFocus();
+    Controls().ComboBox1->lineEdit()->end(false);
+    Press(Qt::Key_S, {}, 0, "s");
+    EXPECT_EQ(form.State().SearchMode, 2);
+    EXPECT_EQ(Controls().ComboBox1->currentText(), "0s");
+    EXPECT_EQ(form.State().Angle, 0) << "0s does not read; the last angle stays";
+}
+
+TEST_F(MainWindow, RandomChoiceInSlowMode) {
+    WriteSettings("[SearchMode]\r\nSearchMode=2\r\n[Model]\r\nLastModel=10\r\nRemap=5\r\n");
+    TForm1& form = Open();
+    ShowActive();
+    for (int press = 0; press < 20; ++press) {
+        const std::int32_t before = form.State().CurrentModel;
+        const int remapBefore = Controls().ComboBoxEx1->currentIndex();
+        Press(Qt::Key_R, {}, 0, "r");
+        EXPECT_NE(form.State().CurrentModel, before);
+        EXPECT_EQ(ModelSpeedClass(form.State().CurrentModel), SpeedClass::Slow);
+        EXPECT_EQ(Controls().TrackBar1->value(), form.State().CurrentModel);
+        EXPECT_NE(form.State().RemapChoice, remapBefore);
+        EXPECT_EQ(Controls().ComboBoxEx1->currentIndex(), form.State().RemapChoice);
+        EXPECT_LE(form.State().RemapChoice, 35);
+        EXPECT_FALSE(form.State().RemapEmpty);
+    }
+}
+
+TEST_F(MainWindow, RandomChoiceFromNoneClearsRemapEmpty) {
+    WriteSettings("[Model]\r\nRemap=37\r\n");
+    TForm1& form = Open();
+    ASSERT_TRUE(form.State().RemapEmpty);
+    Controls().Button2->click();
+    EXPECT_FALSE(form.State().RemapEmpty);
+    EXPECT_LE(form.State().RemapChoice, 35);
+}
+
+TEST_F(MainWindow, AltXAloneCloses) {
+    const struct {
+        Qt::KeyboardModifiers modifiers;
+        bool closes;
+    } rows[] = {
+        {Qt::AltModifier, true},
+        {Qt::AltModifier | Qt::ControlModifier, false},
+        {Qt::AltModifier | Qt::ShiftModifier, false},
+        {Qt::NoModifier, false},
+        {Qt::ControlModifier, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(static_cast<int>(row.modifiers));
+        TForm1& form = Open();
+        ShowActive();
+        Press(Qt::Key_X, row.modifiers, 53);
+        EXPECT_EQ(form.isVisible(), !row.closes);
+        Close();
+    }
+}
+
+TEST_F(MainWindow, EscMinimises) {
+    TForm1& form = Open();
+    ShowActive();
+    Press(Qt::Key_Escape);
+    EXPECT_TRUE(form.windowState() & Qt::WindowMinimized);
+}
+
+TEST_F(MainWindow, AngleBox) {
+    WriteSettings("[Model]\r\nAngle=90\r\n");
+    TForm1& form = Open();
+    ShowActive();
+    QComboBox* box = Controls().ComboBox1;
+    box->setFocus();
+    const struct {
+        const char* pasted;  // replaces the box's text in one edit
+        std::int32_t angle;
+        bool empty;
+    } rows[] = {
+        {"400", 90, false}, {"", 90, true},   {"45", 45, false},   {"12a", 45, false},
+        {"$10", 16, false}, {"-1", 16, false}, {"359", 359, false}, {"360", 359, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.pasted);
+        box->lineEdit()->selectAll();
+        box->lineEdit()->insert(QString::fromLatin1(row.pasted));
+        EXPECT_EQ(box->currentText(), row.pasted);
+        EXPECT_EQ(form.State().Angle, row.angle);
+        EXPECT_EQ(form.State().AngleEmpty, row.empty);
+    }
+    box->setCurrentIndex(3);
+    emit box->activated(3);
+    EXPECT_EQ(form.State().Angle, 270);
+
+    // Typed a key at a time, every edit counts: 4, 40, then 400 keeps 40.
+    box->lineEdit()->clear();
+    QTest::keyClicks(box, "400");
+    EXPECT_EQ(form.State().Angle, 40);
+}
+
+TEST_F(MainWindow, AngleSetFromCodeRunsNoHandler) {
+    WriteSettings("[Model]\r\nAngle=90\r\n");
+    TForm1& form = Open();
+    EXPECT_EQ(Controls().ComboBox1->currentText(), "90");
+    EXPECT_FALSE(form.State().AngleEmpty);
+    Close();
+    WriteSettings("[Model]\r\nAngle=90\r\n[String]\r\nAngEmpty=1\r\n");
+    TForm1& empty = Open();
+    EXPECT_EQ(Controls().ComboBox1->currentText(), "");
+    EXPECT_EQ(empty.State().Angle, 90) << "an empty box set from code does not touch the angle";
+}
+
+TEST_F(MainWindow, AngleBoxCompletesTypedText) {
+    TForm1& form = Open();
+    ShowActive();
+    QComboBox* box = Controls().ComboBox1;
+    box->setFocus();
+    box->lineEdit()->selectAll();
+    QTest::keyClick(box, '1');
+    EXPECT_EQ(box->currentText(), "180");
+    EXPECT_EQ(box->lineEdit()->selectedText(), "80");
+    EXPECT_EQ(form.State().Angle, 180) << "the angle follows the text the box shows";
+}
+
+TEST_F(MainWindow, RemapList) {
+    TForm1& form = Open();
+    ShowActive();
+    QComboBox* list = Controls().ComboBoxEx1;
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(form.State().RemapChoice, 1);
+    list->setCurrentIndex(37);
+    EXPECT_EQ(form.State().RemapChoice, 37);
+    EXPECT_TRUE(form.State().RemapEmpty);
+    list->setCurrentIndex(36);
+    EXPECT_FALSE(form.State().RemapEmpty);
+    // A text that matches no item keeps the last selection.
+    list->lineEdit()->selectAll();
+    QTest::keyClicks(list, "zzz");
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(list->currentIndex(), 36);
+    EXPECT_EQ(form.State().RemapChoice, 36);
+    EXPECT_EQ(list->count(), 38) << "typed text is never added";
+}
+
+TEST_F(MainWindow, SliderByUser) {
+    TForm1& form = Open();
+    ShowActive();
+    Controls().TrackBar1->setFocus();
+    QTest::keyClick(Controls().TrackBar1, Qt::Key_Right);
+    EXPECT_EQ(form.State().CurrentModel, 2);
+    QTest::keyClick(Controls().TrackBar1, Qt::Key_Down);
+    EXPECT_EQ(form.State().CurrentModel, 3);
+    QTest::keyClick(Controls().TrackBar1, Qt::Key_Up);
+    EXPECT_EQ(form.State().CurrentModel, 2);
+}
+
+TEST_F(MainWindow, Hints) {
+    WriteSettings("[Model]\r\nLastModel=11\r\nRemap=5\r\nAngle=90\r\n[String]\r\nString=abc\r\n");
+    TForm1& form = Open();
+    form.Button1MouseMove();
+    EXPECT_EQ(Controls().Button1->toolTip(), "abc 5 90 COPCAR");
+    form.Button3MouseMove();
+    EXPECT_EQ(Controls().Button3->toolTip(), "Шаблон = abc\nЦвет = 5\nУгол = 90");
+
+    const int w = form.Pictures().MaxPictureWidth(), h = form.Pictures().PictureBoxHeight();
+    const struct {
+        QPoint at;
+        bool caption;
+    } rows[] = {{{1, 1}, true}, {{w, h}, true}, {{0, 5}, false}, {{5, 0}, false}, {{w + 1, 5}, false},
+                {{5, h + 1}, false}};
+    for (const auto& row : rows) {
+        form.FormMouseMove(row.at);
+        EXPECT_EQ(form.toolTip(), row.caption ? "Модель № 11 (COPCAR)" : "") << row.at.x() << "," << row.at.y();
+    }
+    EXPECT_EQ(Controls().SpeedButton1->toolTipDuration(), 2500);
+    EXPECT_EQ(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 500);
+}
+
+TEST_F(MainWindow, HoverOverButtonsComputesTheirHints) {
+    WriteSettings("[String]\r\nString=abc\r\nAngEmpty=1\r\n");
+    Open();
+    ShowActive();
+    QTest::mouseMove(Controls().Button1, {10, 10});
+    EXPECT_EQ(Controls().Button1->toolTip(), "abc 0 ALFA");
+    QTest::mouseMove(Controls().Button3, {10, 10});
+    EXPECT_EQ(Controls().Button3->toolTip(), "Шаблон = abc\nЦвет = 0\nУгол = пусто");
+}
+
+TEST_F(MainWindow, ClipboardThatCannotBeOpened) {
+    Open();
+    clipboardWorks_ = false;
+    Controls().Button1->click();
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].Text, "Cannot open clipboard");
+    EXPECT_EQ(messages_[0].Icon, IconError);
+    EXPECT_EQ(messages_[0].Caption, QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+}
+
+TEST_F(MainWindow, ClosingWritesTheSettingsAndKeepsForeignContent) {
+    WriteSettings(Fixture("windows_crlf.ini"));
+    TForm1& form = Open();
+    form.move(100, 200);
+    Controls().TrackBar1->setValue(33);
+    Controls().ComboBoxEx1->setCurrentIndex(37);
+    Controls().ComboBox1->lineEdit()->clear();
+    Controls().RadioButton3->setChecked(true);
+    Close();
+    const std::string saved = ReadSettings();
+    EXPECT_NE(saved.find("Left=100\r\nTop=200\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("LastModel=33\r\nAngle=90\r\nRemap=37\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("SearchMode=3\r\n"), std::string::npos);
+    EXPECT_NE(saved.find("String=" + Utf8ToCp1251("Машина") + "\r\nAngEmpty=1\r\nRemEmpty=1\r\n"), std::string::npos);
+    EXPECT_NE(saved.find("[Mine]\r\n; kept by the user\r\nNote=\xe7\xe0\xec\xe5\xf2\xea\xe0\r\n"), std::string::npos);
+    EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(MainWindow, DeletedProgramFolder) {
+    Open();
+    std::filesystem::remove_all(Dir());
+    Close();
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].Text, "Каталог удалён!");
+    EXPECT_EQ(messages_[0].Icon, IconWarning);
+    EXPECT_FALSE(std::filesystem::exists(Dir()));
+}
+
+TEST_F(MainWindow, ReadOnlySettingsFile) {
+    WriteSettings(Fixture("windows_crlf.ini"));
+    std::filesystem::permissions(SettingsFile(), std::filesystem::perms::owner_read);
+    Open();
+    Controls().TrackBar1->setValue(40);
+    Close();
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].Text, QString::fromStdString("Unable to write to " + SettingsFile()));
+    EXPECT_EQ(messages_[0].Icon, IconError);
+    EXPECT_EQ(ReadSettings(), Fixture("windows_crlf.ini"));
+}
+
+}  // namespace
+}  // namespace korvalen::ui::test

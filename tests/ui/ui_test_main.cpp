@@ -1,0 +1,15 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "ui/hint_style.h"
+
+int main(int argc, char** argv) {
+    // Widget tests need no display; the build sets this too, but a test run
+    // by hand must not hang on a missing one.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    QApplication::setStyle(new korvalen::ui::HintStyle);
+    return RUN_ALL_TESTS();
+}

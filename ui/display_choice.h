@@ -1,0 +1,16 @@
+#pragma once
+
+namespace korvalen::ui {
+
+enum class DisplayChoice {
+    AsIs,     // the user chose a platform, or there is one display kind
+    UseXcb,   // both Wayland and X11: XWayland can place the window and keep it on top
+    None,     // nothing to show a window on
+};
+
+DisplayChoice ChooseDisplay(bool platformChosen, bool hasX11, bool hasWayland);
+
+// From the environment and the command line (-platform NAME).
+DisplayChoice ChooseDisplay(int argc, char** argv);
+
+}  // namespace korvalen::ui
