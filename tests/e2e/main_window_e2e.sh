@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# The installed portable folder under a real X server and window manager,
+# driven as a user would: keys, clipboard, a Russian layout, pixels, closing.
+#
+#   main_window_e2e.sh BUILD_DIR
+set -euo pipefail
+build=$1
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  [ -n "${KEEP_E2E:-}" ] && { cat "$work"/*.log >&2; }
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+step() { echo "-- $*"; }
+
+cmake --install "$build" --prefix "$work/korvalen" >/dev/null
+folder=$work/korvalen
+printf '[Mine]\r\nNote=kept\r\n[Position]\r\nLeft=200\r\nTop=150\r\n[Model]\r\nLastModel=11\r\n' > "$folder/Settings.ini"
+
+step "no display: one line on standard error and a failure exit"
+set +e
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$folder/korvalen" >"$work/out" 2>"$work/err"
+status=$?
+set -e
+[ "$status" -ne 0 ] || fail "exit code 0 without a display"
+[ "$(wc -l < "$work/err")" -eq 1 ] || fail "expected one line, got: $(cat "$work/err")"
+grep -q 'no display' "$work/err" || fail "unclear message: $(cat "$work/err")"
+
+step "X server and window manager"
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=:$(cat "$work/display")
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+openbox >"$work/openbox.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
+setxkbmap -layout us
+
+"$folder/korvalen" >"$work/korvalen.log" 2>&1 &
+program=$!
+pids+=("$program")
+window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Korvalen 1.1$' | head -n 1) || fail "no window"
+sleep 0.5
+
+step "window at its saved place, 162 x 311"
+read -r frame_left _ frame_top _ < <(xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+x=$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {print $4}')
+y=$(xwininfo -id "$window" | awk '/Absolute upper-left Y/ {print $4}')
+width=$(xwininfo -id "$window" | awk '/Width/ {print $2}')
+height=$(xwininfo -id "$window" | awk '/Height/ {print $2}')
+[ "$width"x"$height" = 162x311 ] || fail "client area ${width}x${height}"
+[ "$((x - frame_left))","$((y - frame_top))" = 200,150 ] || fail "frame at $((x - frame_left)),$((y - frame_top))"
+xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "not always on top"
+
+step "Page Down, then C: the line of the traced event"
+xdotool windowactivate --sync "$window"
+sleep 0.3
+xdotool key Next
+sleep 0.3
+xdotool key c
+sleep 0.3
+line=$(xclip -o -selection clipboard)
+[ "$line" = "0 0 GUNJEEP" ] || fail "clipboard holds '$line'"
+
+step "pixels of the picture box"
+import -window "$window" "$work/shot.png"
+pixel() { convert "$work/shot.png" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info:; }
+[ "$(pixel 1 1)" = 0,0,0 ] || fail "frame pixel $(pixel 1 1)"
+[ "$(pixel 2 2)" = 128,128,128 ] || fail "box pixel $(pixel 2 2)"
+
+step "command letters under a Russian layout"
+setxkbmap -layout ru
+sleep 0.3
+printf 'cleared' | xclip -selection clipboard
+sleep 0.2
+xdotool key Cyrillic_yeru      # the S key: slow mode
+xdotool key Cyrillic_es        # the C key: copy
+sleep 0.3
+line=$(xclip -o -selection clipboard)
+[ "$line" = "0 0 GUNJEEP" ] || fail "clipboard after the Russian C holds '$line'"
+
+step "Alt+X closes with exit code 0 and the settings are saved"
+xdotool key alt+Cyrillic_che   # the X key
+status=0
+timeout 10 tail --pid="$program" -f /dev/null || fail "still running after Alt+X"
+wait "$program" || status=$?
+[ "$status" -eq 0 ] || fail "exit code $status"
+settings=$(tr -d '\r' < "$folder/Settings.ini")
+grep -qx 'LastModel=20' <<<"$settings" || fail "LastModel not saved: $settings"
+grep -qx 'SearchMode=2' <<<"$settings" || fail "SearchMode not saved: $settings"
+grep -qx 'Left=200' <<<"$settings" || fail "Left not saved: $settings"
+grep -qx 'Top=150' <<<"$settings" || fail "Top not saved: $settings"
+head -c 20 "$folder/Settings.ini" | cmp -s - <(printf '[Mine]\r\nNote=kept\r\n[') || fail "foreign section lost"
+echo "1 passed, 0 failed"
