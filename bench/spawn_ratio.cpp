@@ -3,6 +3,7 @@
 //
 //   spawn_ratio RUNS -- measured args... -- floor args...
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -19,7 +20,12 @@ extern char** environ;
 
 namespace {
 
-double RunOnce(const std::vector<char*>& argv) {
+struct Run {
+    double micros;
+    double peakMiB;
+};
+
+Run RunOnce(const std::vector<char*>& argv) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
@@ -30,14 +36,15 @@ double RunOnce(const std::vector<char*>& argv) {
         std::exit(2);
     }
     int status = 0;
-    waitpid(child, &status, 0);
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
     const auto stop = std::chrono::steady_clock::now();
     posix_spawn_file_actions_destroy(&actions);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::fprintf(stderr, "%s failed\n", argv[0]);
         std::exit(2);
     }
-    return std::chrono::duration<double, std::micro>(stop - start).count();
+    return {std::chrono::duration<double, std::micro>(stop - start).count(), usage.ru_maxrss / 1024.0};
 }
 
 double Median(std::vector<double> values) {
@@ -61,16 +68,21 @@ int main(int argc, char** argv) {
     measured.push_back(nullptr);
     floor.push_back(nullptr);
 
-    for (int warm = 0; warm < 20; ++warm) RunOnce(measured), RunOnce(floor);
-    std::vector<double> measuredTimes, floorTimes;
+    for (int warm = 0; warm < std::min(20, runs); ++warm) RunOnce(measured), RunOnce(floor);
+    std::vector<double> measuredTimes, floorTimes, measuredPeaks, floorPeaks;
     for (int run = 0; run < runs; ++run) {
-        measuredTimes.push_back(RunOnce(measured));
-        floorTimes.push_back(RunOnce(floor));
+        const Run a = RunOnce(measured), b = RunOnce(floor);
+        measuredTimes.push_back(a.micros);
+        floorTimes.push_back(b.micros);
+        measuredPeaks.push_back(a.peakMiB);
+        floorPeaks.push_back(b.peakMiB);
     }
     const double a = Median(measuredTimes), b = Median(floorTimes);
+    const double peakA = Median(measuredPeaks), peakB = Median(floorPeaks);
     std::printf("runs: %d each, alternating\n", runs);
-    std::printf("median %s: %.0f us\n", measured[0], a);
-    std::printf("median floor %s: %.0f us\n", floor[0], b);
-    std::printf("ratio: %.3f\n", a / b);
+    std::printf("median time %s: %.0f us, floor %s: %.0f us\n", measured[0], a, floor[0], b);
+    std::printf("time ratio: %.3f\n", a / b);
+    std::printf("median peak memory: %.1f MiB, floor: %.1f MiB, difference: %+.1f MiB\n", peakA, peakB,
+                peakA - peakB);
     return 0;
 }

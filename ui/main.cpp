@@ -4,11 +4,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
-#include <QFontDatabase>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QStandardItemModel>
 #include <QToolTip>
 
 #include "core/catalogue.h"
@@ -67,6 +67,9 @@ TForm1::~TForm1() {
 }
 
 void TForm1::SetUpControls() {
+    // The font is set before the controls exist, so they take it as they are
+    // made instead of being laid out again.
+    setFont(WindowFont());
     ui_->setupUi(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
@@ -79,19 +82,21 @@ void TForm1::SetUpControls() {
     colours.setColor(QPalette::Window, colours.color(QPalette::Button));
     setPalette(colours);
 
+    // Filled before the list sees it: one model change instead of 38.
+    auto* remaps = new QStandardItemModel(RemapItemCount, 1, ui_->ComboBoxEx1);
     for (int index = 0; index < RemapItemCount; ++index) {
-        ui_->ComboBoxEx1->addItem(QIcon(QPixmap::fromImage(RemapImage(index))), RemapCaption(index));
+        auto* item = new QStandardItem(QIcon(QPixmap::fromImage(RemapImage(index))), RemapCaption(index));
+        remaps->setItem(index, item);
     }
+    ui_->ComboBoxEx1->setModel(remaps);
     ui_->ComboBoxEx1->setCurrentIndex(-1);  // no selection until the settings give one
 
     // Radios belong to the window but lie over the panel.
     for (QWidget* radio : {ui_->RadioButton1, ui_->RadioButton2, ui_->RadioButton3}) radio->raise();
 
-    ui_->SpeedButton1->setFont([] {
-        QFont small(QStringLiteral("Small Fonts"));
-        small.setPixelSize(9);
-        return small;
-    }());
+    QFont small(QStringLiteral("Small Fonts"));
+    small.setPixelSize(9);
+    ui_->SpeedButton1->setFont(small);
     FitFont();
 
     int widest = 0;
@@ -107,28 +112,27 @@ void TForm1::SetUpControls() {
 }
 
 // The window was designed for "MS Sans Serif" at 14 pixels, which Linux
-// desktops rarely have: take the first family that is there and the largest
-// size up to 14 pixels at which every caption fits its control.
-void TForm1::FitFont() {
-    const QStringList families{QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                               QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
-                               QStringLiteral("DejaVu Sans")};
+// desktops rarely have: the first of these families that is there stands in.
+QFont TForm1::WindowFont() {
     QFont font;
-    for (const QString& family : families) {
-        if (QFontDatabase::hasFamily(family)) {
-            font.setFamily(family);
-            break;
-        }
-    }
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                      QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans")});
+    font.setPixelSize(14);
+    return font;
+}
+
+// A wider stand-in is made smaller until every caption fits its control.
+void TForm1::FitFont() {
     const QList<QAbstractButton*> captioned{ui_->Button1, ui_->Button2, ui_->Button3,
                                             ui_->RadioButton1, ui_->RadioButton2, ui_->RadioButton3};
-    for (int size = 14; size >= 8; --size) {
+    const auto fits = [&] {
+        return std::all_of(captioned.begin(), captioned.end(),
+                           [](QAbstractButton* button) { return button->sizeHint().width() <= button->width(); });
+    };
+    QFont font = this->font();
+    for (int size = font.pixelSize() - 1; size >= 8 && !fits(); --size) {
         font.setPixelSize(size);
         setFont(font);
-        ui_->SpeedButton1->setFont(ui_->SpeedButton1->font());
-        const bool fits = std::all_of(captioned.begin(), captioned.end(),
-                                      [](QAbstractButton* button) { return button->sizeHint().width() <= button->width(); });
-        if (fits) return;
     }
 }
 
@@ -446,9 +450,9 @@ void TForm1::DrawModelBox(QPainter& painter) {
     painter.setBrush(QColor(128, 128, 128));
     painter.drawRect(QRect(1, 1, boxWidth - 2, boxHeight - 2));
     painter.setBrush(Qt::NoBrush);
-    const QPixmap& picture = pictures_.Picture(state_.CurrentModel);
+    const QImage& picture = pictures_.Picture(state_.CurrentModel);
     // Centred on the box measured from 0, not from its frame.
-    painter.drawPixmap(boxWidth / 2 - picture.width() / 2, boxHeight / 2 - picture.height() / 2, picture);
+    painter.drawImage(boxWidth / 2 - picture.width() / 2, boxHeight / 2 - picture.height() / 2, picture);
 }
 
 }  // namespace korvalen::ui

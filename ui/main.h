@@ -81,6 +81,7 @@ protected:
 private:
     void SetUpControls();
     void ConnectHandlers();
+    static QFont WindowFont();
     void FitFont();
     void LoadSettings();
     void SaveSettings();

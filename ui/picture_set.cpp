@@ -1,6 +1,5 @@
 #include "ui/picture_set.h"
 
-#include <QBitmap>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -8,6 +7,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <optional>
 
 #include "core/catalogue.h"
 
@@ -15,33 +15,46 @@ namespace korvalen::ui {
 namespace {
 
 // Whatever colour the bottom-left pixel has is left out when drawing.
-QPixmap Transparent(const QImage& image) {
-    QPixmap pixmap = QPixmap::fromImage(image);
-    const QColor key = image.pixelColor(0, image.height() - 1);
-    // For a pixmap, MaskInColor is the mode that makes the key colour transparent.
-    pixmap.setMask(pixmap.createMaskFromColor(key, Qt::MaskInColor));
-    return pixmap;
+QImage Transparent(QImage image) {
+    // Compared after the conversion, so a key with an alpha of its own matches too.
+    image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    const QRgb key = reinterpret_cast<const QRgb*>(image.constScanLine(image.height() - 1))[0];
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (line[x] == key) line[x] = 0;
+        }
+    }
+    return image;
 }
 
-QString Entry(const QDir& dir, const QString& name) {
-    if (dir.exists(name)) return dir.filePath(name);
-    const auto entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& entry : entries) {
-        if (entry.compare(name, Qt::CaseInsensitive) == 0) return dir.filePath(entry);
+// Names are looked up exactly first; the folder is listed, once, only when
+// one is not there as written.
+class Folder {
+public:
+    explicit Folder(const QString& path) : dir_(path) {}
+
+    QString Find(const QString& name) {
+        if (dir_.exists(name)) return dir_.filePath(name);
+        if (!listed_) {
+            entries_ = dir_.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+            listed_ = true;
+        }
+        for (const QString& entry : entries_) {
+            if (entry.compare(name, Qt::CaseInsensitive) == 0) return dir_.filePath(entry);
+        }
+        return {};
     }
-    return {};
-}
+
+private:
+    QDir dir_;
+    QStringList entries_;
+    bool listed_ = false;
+};
 
 }  // namespace
 
-QString FindFileIgnoringCase(const QString& folder, const QString& name) {
-    const QString dir = Entry(QDir(QFileInfo(folder).path()), QFileInfo(folder).fileName());
-    if (dir.isEmpty()) return {};
-    const QString path = Entry(QDir(dir), name);
-    return !path.isEmpty() && QFileInfo(path).isFile() ? path : QString();
-}
-
-QPixmap PictureSet::Placeholder() {
+QImage PictureSet::Placeholder() {
     QImage image(PlaceholderSize, PlaceholderSize, QImage::Format_RGB32);
     image.fill(Qt::black);
     QPainter painter(&image);
@@ -58,18 +71,24 @@ void PictureSet::LoadPictures(const QString& programDir, const Complaint& compla
     pictures_.reserve(ModelCount);
     maxPictureWidth_ = 0;
     int maxHeight = 0;
+    const QString dataName = QFileInfo(QString::fromLatin1(ModelPicturePath(1))).path();
+    const QString dataDir = Folder(programDir).Find(dataName);
+    std::optional<Folder> data;
+    if (!dataDir.isEmpty() && QFileInfo(dataDir).isDir()) data.emplace(dataDir);
     for (std::int32_t model = 1; model <= ModelCount; ++model) {
         const QString relative = QString::fromLatin1(ModelPicturePath(model));
         const QString shownPath = QDir::toNativeSeparators(programDir + relative);
-        const QString path =
-            FindFileIgnoringCase(programDir + QFileInfo(relative).path(), QFileInfo(relative).fileName());
+        QString path = data ? data->Find(QFileInfo(relative).fileName()) : QString();
+        if (!path.isEmpty() && !QFileInfo(path).isFile()) path.clear();
 
         QImage image;
         if (path.isEmpty()) {
             complain(QStringLiteral("Файл ") + shownPath + QStringLiteral(" не найден!"));
         } else {
+            // The built-in BMP reader only: probing the other format plugins
+            // would load every one of them at each start.
             QImageReader reader(path, "bmp");
-            reader.setDecideFormatFromContent(false);
+            reader.setAutoDetectImageFormat(false);
             image = reader.read();
             if (image.isNull()) {
                 complain(QStringLiteral("Файл ") + shownPath +
@@ -85,7 +104,7 @@ void PictureSet::LoadPictures(const QString& programDir, const Complaint& compla
 
 void PictureSet::FreePictures() { pictures_.clear(); }
 
-const QPixmap& PictureSet::Picture(int model) const {
+const QImage& PictureSet::Picture(int model) const {
     return pictures_.at(static_cast<std::size_t>(model - 1));
 }
 

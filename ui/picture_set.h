@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QPixmap>
+#include <QImage>
 #include <QString>
 
 #include <functional>
@@ -24,21 +24,16 @@ public:
     void FreePictures();
 
     bool Loaded() const { return !pictures_.empty(); }
-    const QPixmap& Picture(int model) const;
+    const QImage& Picture(int model) const;
     int MaxPictureWidth() const { return maxPictureWidth_; }
     int PictureBoxHeight() const { return pictureBoxHeight_; }
 
-    static QPixmap Placeholder();
+    static QImage Placeholder();
 
 private:
-    std::vector<QPixmap> pictures_;  // position model - 1
+    std::vector<QImage> pictures_;  // position model - 1
     int maxPictureWidth_ = 0;
     int pictureBoxHeight_ = 0;
 };
-
-// The file's path: the exact name if it exists, else the one name in its
-// folder that matches regardless of case; empty when there is none. Picture
-// folders come over from systems where case does not matter.
-QString FindFileIgnoringCase(const QString& folder, const QString& name);
 
 }  // namespace korvalen::ui

@@ -117,9 +117,9 @@ TEST_F(Pictures, WidePictureSetsTheBoxAndOthersAreCentredInIt) {
 }
 
 TEST(PictureSet, PlaceholderIsARedRingCrossedOnTransparentBlack) {
-    const QPixmap placeholder = PictureSet::Placeholder();
+    const QImage placeholder = PictureSet::Placeholder();
     ASSERT_EQ(placeholder.size(), QSize(60, 60));
-    const QImage image = placeholder.toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage image = placeholder.convertToFormat(QImage::Format_ARGB32);
     EXPECT_EQ(qAlpha(image.pixel(0, 59)), 0);
     EXPECT_EQ(qAlpha(image.pixel(30, 30)), 255) << "the stroke crosses the middle";
     EXPECT_EQ(image.pixelColor(30, 10), QColor(255, 0, 0));

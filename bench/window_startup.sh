@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Window start-up to first paint, with the 64 sample pictures, against a bare
+# Qt window of the same size; and peak memory against it. Both run under the
+# same X server (Xvfb, started here when there is no display), alternately.
+# Goals: time ratio at most 1.2, at most 10 MiB more memory.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=${BUILD:-$here/out/build}
+runs=${RUNS:-60}
+
+cmake -S "$here/.." -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVALEN_TESTS=OFF >/dev/null
+cmake --build "$build" --target startup_probe spawn_ratio sample_data >/dev/null
+
+folder=$(mktemp -d)
+cleanup() { [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null; rm -rf "$folder"; }
+trap cleanup EXIT
+cp -r "$build/app/Data" "$folder/"
+cp "$here/../app/Settings.ini" "$folder/"
+
+if [ -z "${DISPLAY:-}" ]; then
+  exec 3>"$folder/display"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  for _ in $(seq 100); do [ -s "$folder/display" ] && break; sleep 0.1; done
+  export DISPLAY=:$(cat "$folder/display")
+fi
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+
+echo "== against a bare window (the goal's floor)"
+"$build/bench/spawn_ratio" "$runs" -- "$build/bench/startup_probe" korvalen "$folder" -- "$build/bench/startup_probe" bare
+echo "== against a bare window with one editable combo box (Qt's first fonts and input method)"
+"$build/bench/spawn_ratio" "$runs" -- "$build/bench/startup_probe" korvalen "$folder" -- "$build/bench/startup_probe" text
