@@ -103,4 +103,6 @@ std::string Utf8ToCp1251(std::string_view utf8) {
     return out;
 }
 
+std::string FitToCp1251(std::string_view utf8) { return Cp1251ToUtf8(Utf8ToCp1251(utf8)); }
+
 }  // namespace korvalen

@@ -14,4 +14,8 @@ std::string Cp1251ToUtf8(std::string_view bytes);
 // A character the code page cannot hold, and any malformed UTF-8, becomes '?'.
 std::string Utf8ToCp1251(std::string_view utf8);
 
+// The UTF-8 text as the code page keeps it: what it cannot hold becomes '?'.
+// Applied where text is typed, so what is copied now is what is read back later.
+std::string FitToCp1251(std::string_view utf8);
+
 }  // namespace korvalen

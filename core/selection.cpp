@@ -51,6 +51,29 @@ std::string SettingsSummary(const SelectionState& state) {
     return summary;
 }
 
+bool IsRandomRemapText(std::string_view text) {
+    constexpr std::string_view Word = "RND";
+    if (text.size() != Word.size()) return false;
+    for (std::size_t i = 0; i < Word.size(); ++i) {
+        // Only a..z are upper-cased, never other letters.
+        const char upper = text[i] >= 'a' && text[i] <= 'z' ? static_cast<char>(text[i] - 'a' + 'A') : text[i];
+        if (upper != Word[i]) return false;
+    }
+    return true;
+}
+
+std::string TemplatePreview(std::string_view templateText, std::string_view remapText,
+                            std::string_view angleText, std::string_view modelName) {
+    std::string preview(templateText);
+    AppendSeparator(preview);
+    preview += IsRandomRemapText(remapText) ? std::string_view("случайный цвет") : remapText;
+    AppendSeparator(preview);
+    preview += angleText;
+    AppendSeparator(preview);
+    preview += modelName;
+    return preview;
+}
+
 std::string ModelCaption(const SelectionState& state) {
     std::string caption = "Модель № ";
     caption += WriteInteger(state.CurrentModel);

@@ -43,6 +43,15 @@ std::string ComposeLine(std::string_view templateText, std::optional<std::int32_
 std::string BuildClipboardLine(const SelectionState& state, RandomGenerator& random);
 
 std::string SettingsSummary(const SelectionState& state);
+
+// "RND" in any case of its Latin letters (rnd, Rnd), the random remap's word.
+bool IsRandomRemapText(std::string_view text);
+
+// What the template dialog's help shows for its boxes as they stand,
+// unchecked: template, remap ("случайный цвет" for random), angle and model
+// joined by the single-blank rule.
+std::string TemplatePreview(std::string_view templateText, std::string_view remapText,
+                            std::string_view angleText, std::string_view modelName);
 std::string ModelCaption(const SelectionState& state);
 
 }  // namespace korvalen

@@ -11,13 +11,17 @@
 #include <QStandardItemModel>
 #include <QToolTip>
 
+#include <array>
+
 #include "core/catalogue.h"
 #include "core/integer_text.h"
 #include "core/settings.h"
 #include "platform/files.h"
+#include "ui/edit.h"
 #include "ui/message_box.h"
 #include "ui/physical_keys.h"
 #include "ui/remap_list.h"
+#include "ui_edit.h"
 #include "ui_main.h"
 
 namespace korvalen::ui {
@@ -293,7 +297,39 @@ void TForm1::SpeedButton1Click() { ShowAbout(); }
 
 void TForm1::ShowAbout() { ShowMessage(this, AboutText(), QStringLiteral("О программе"), IconInformation); }
 
-void TForm1::EditTemplate() {}
+void TForm1::EditTemplate() {
+    std::array<QString, 3> texts;
+    bool confirmed = false;
+    {
+        TForm2 dialog(this);
+        dialog.SetTemplate(Text(state_.Template));
+        TForm2::DialogModelName = ModelName(state_.CurrentModel);
+        if (!state_.RemapEmpty) {
+            dialog.Controls().Edit2->setText(state_.RemapChoice == RemapRandom
+                                                 ? QStringLiteral("RND")
+                                                 : QString::number(state_.RemapChoice));
+        }
+        if (!state_.AngleEmpty) dialog.Controls().Edit3->setText(QString::number(state_.Angle));
+        confirmed = dialog.exec() == QDialog::Accepted;
+        texts = {dialog.Controls().Edit1->text(), dialog.Controls().Edit2->text(), dialog.Controls().Edit3->text()};
+    }
+    if (!confirmed) return;
+
+    state_.Template = texts[0].toStdString();
+    const std::string remap = texts[1].toStdString();
+    if (remap.empty()) {
+        state_.RemapEmpty = true;
+        SetRemapIndex(RemapNone);
+    } else {
+        // The list follows, and ComboBoxEx1Change takes RemapChoice from it.
+        state_.RemapEmpty = false;
+        SetRemapIndex(IsRandomRemapText(remap) ? RemapRandom : ReadInteger(remap).value_or(0));
+    }
+    const std::string angle = texts[2].toStdString();
+    state_.AngleEmpty = angle.empty();
+    if (!angle.empty()) state_.Angle = ReadInteger(angle).value_or(0);
+    SetAngleText(texts[2]);
+}
 
 void TForm1::SetRemapIndex(int index) {
     if (ui_->ComboBoxEx1->currentIndex() == index) {

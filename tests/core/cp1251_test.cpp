@@ -52,3 +52,14 @@ TEST(Cp1251, WhatTheCodePageCannotHoldBecomesQuestionMark) {
 
 }  // namespace
 }  // namespace korvalen
+
+namespace korvalen {
+namespace {
+
+TEST(Cp1251, FitKeepsWhatTheCodePageHolds) {
+    EXPECT_EQ(FitToCp1251("Шаблон №5 «x»"), "Шаблон №5 «x»");
+    EXPECT_EQ(FitToCp1251("a日😀ä"), "a???");
+}
+
+}  // namespace
+}  // namespace korvalen

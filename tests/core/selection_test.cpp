@@ -104,3 +104,33 @@ TEST(ModelCaption, NumberAndIdentifier) {
 
 }  // namespace
 }  // namespace korvalen
+
+namespace korvalen {
+namespace {
+
+TEST(IsRandomRemapText, AnyLatinCase) {
+    const struct {
+        std::string_view text;
+        bool random;
+    } rows[] = {{"RND", true}, {"rnd", true}, {"Rnd", true}, {"rNd", true}, {"RND ", false},
+                {" RND", false}, {"RN", false}, {"", false}, {"36", false}, {"РНД", false}};
+    for (const auto& row : rows) EXPECT_EQ(IsRandomRemapText(row.text), row.random) << row.text;
+}
+
+TEST(TemplatePreview, TextsAsTheyStand) {
+    const struct {
+        std::string_view templateText, remap, angle, model, preview;
+    } rows[] = {
+        {"abc", "rnd", "", "TAXI", "abc случайный цвет TAXI"},
+        {"", "", "", "TAXI", "TAXI"},
+        {"abc ", "5", "90", "COPCAR", "abc 5 90 COPCAR"},
+        {"", "x", "400", "BUS", "x 400 BUS"},
+        {"a", "", "9", "BUS", "a 9 BUS"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(TemplatePreview(row.templateText, row.remap, row.angle, row.model), row.preview);
+    }
+}
+
+}  // namespace
+}  // namespace korvalen

@@ -33,12 +33,16 @@ step "X server and window manager"
 exec 3>"$work/display"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$work/display")
+# Xvfb writes its display number, and a newline, once it accepts clients.
+for _ in $(seq 200); do [ "$(tail -c 1 "$work/display" 2>/dev/null | od -An -c | tr -d ' ')" = '\n' ] && break; sleep 0.1; done
+export DISPLAY=:$(head -n 1 "$work/display")
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 openbox >"$work/openbox.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
+wm=""
+for _ in $(seq 200); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && { wm=up; break; }; sleep 0.1; done
+[ -n "$wm" ] || fail "openbox did not start: $(cat "$work/openbox.log")"
 setxkbmap -layout us
 
 "$folder/korvalen" >"$work/korvalen.log" 2>&1 &
@@ -48,6 +52,7 @@ window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Korvalen 1.1$' 
 sleep 0.5
 
 step "window at its saved place, 162 x 311"
+for _ in $(seq 100); do xprop -id "$window" _NET_FRAME_EXTENTS | grep -q '=' && break; sleep 0.1; done
 read -r frame_left _ frame_top _ < <(xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
 x=$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {print $4}')
 y=$(xwininfo -id "$window" | awk '/Absolute upper-left Y/ {print $4}')
@@ -73,6 +78,41 @@ pixel() { convert "$work/shot.png" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(2
 [ "$(pixel 1 1)" = 0,0,0 ] || fail "frame pixel $(pixel 1 1)"
 [ "$(pixel 2 2)" = 128,128,128 ] || fail "box pixel $(pixel 2 2)"
 
+step "template dialog: opened by its button, filled in, confirmed"
+xdotool mousemove --window "$window" 110 76 click 1
+dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^Строка$' | head -n 1) || fail "no dialog"
+sleep 0.3
+xdotool type --delay 30 tpl
+xdotool key Tab
+xdotool type --delay 30 7
+xdotool key Tab
+xdotool type --delay 30 90
+xdotool key Return
+sleep 0.5
+xdotool search --onlyvisible --name '^Строка$' >/dev/null && fail "dialog still open after Да"
+xdotool windowactivate --sync "$window"
+xdotool key c
+sleep 0.3
+line=$(xclip -o -selection clipboard)
+[ "$line" = "tpl 7 90 GUNJEEP" ] || fail "clipboard after the dialog holds '$line'"
+
+step "template dialog: an invalid remap shows the error and the dialog stays"
+xdotool mousemove --window "$window" 110 76 click 1
+dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^Строка$' | head -n 1) || fail "no dialog"
+sleep 0.3
+xdotool key Tab ctrl+a
+xdotool type --delay 30 99
+xdotool key Return
+timeout 20 xdotool search --sync --onlyvisible --name '^Ошибка$' >/dev/null || fail "no error box"
+xdotool key Return
+sleep 0.5
+xdotool search --onlyvisible --name '^Ошибка$' >/dev/null && fail "error box still open"
+xdotool search --onlyvisible --name '^Строка$' >/dev/null || fail "the dialog closed on an invalid remap"
+xdotool windowactivate --sync "$dialog"
+xdotool key Escape
+sleep 0.5
+xdotool search --onlyvisible --name '^Строка$' >/dev/null && fail "Esc did not cancel"
+
 step "command letters under a Russian layout"
 setxkbmap -layout ru
 sleep 0.3
@@ -82,7 +122,7 @@ xdotool key Cyrillic_yeru      # the S key: slow mode
 xdotool key Cyrillic_es        # the C key: copy
 sleep 0.3
 line=$(xclip -o -selection clipboard)
-[ "$line" = "0 0 GUNJEEP" ] || fail "clipboard after the Russian C holds '$line'"
+[ "$line" = "tpl 7 90 GUNJEEP" ] || fail "clipboard after the Russian C holds '$line'"
 
 step "Alt+X closes with exit code 0 and the settings are saved"
 xdotool key alt+Cyrillic_che   # the X key
@@ -95,5 +135,8 @@ grep -qx 'LastModel=20' <<<"$settings" || fail "LastModel not saved: $settings"
 grep -qx 'SearchMode=2' <<<"$settings" || fail "SearchMode not saved: $settings"
 grep -qx 'Left=200' <<<"$settings" || fail "Left not saved: $settings"
 grep -qx 'Top=150' <<<"$settings" || fail "Top not saved: $settings"
+grep -qx 'String=tpl' <<<"$settings" || fail "template not saved: $settings"
+grep -qx 'Remap=7' <<<"$settings" || fail "remap not saved: $settings"
+grep -qx 'Angle=90' <<<"$settings" || fail "angle not saved: $settings"
 head -c 20 "$folder/Settings.ini" | cmp -s - <(printf '[Mine]\r\nNote=kept\r\n[') || fail "foreign section lost"
 echo "1 passed, 0 failed"

@@ -1,0 +1,132 @@
+#include "ui/edit.h"
+
+#include <QKeyEvent>
+#include <QScreen>
+#include <QValidator>
+
+#include <cmath>
+
+#include "core/cp1251.h"
+#include "core/integer_text.h"
+#include "core/selection.h"
+#include "ui/message_box.h"
+#include "ui_edit.h"
+
+namespace korvalen::ui {
+namespace {
+
+constexpr int TypedTemplateLimit = 200;
+
+// What is typed is what the code page can hold: '?' for the rest.
+class Cp1251Validator : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int& position) const override {
+        const QString fitted = QString::fromStdString(FitToCp1251(input.toStdString()));
+        if (fitted.size() != input.size()) position = std::min(position, static_cast<int>(fitted.size()));
+        input = fitted;
+        return Acceptable;
+    }
+};
+
+QString Text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+
+}  // namespace
+
+TForm2::TForm2(QWidget* owner) : QDialog(owner), ui_(std::make_unique<Ui::TForm2>()) {
+    ui_->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, colours.color(QPalette::Button));
+    setPalette(colours);
+
+    for (QLineEdit* edit : {ui_->Edit1, ui_->Edit2, ui_->Edit3}) edit->setValidator(new Cp1251Validator(edit));
+    // Typing stops at the limit, yet a longer template from the settings file
+    // is shown whole: the limit grows to a longer text and shrinks with it.
+    connect(ui_->Edit1, &QLineEdit::textChanged, this, [this](const QString& text) {
+        ui_->Edit1->setMaxLength(std::max(TypedTemplateLimit, static_cast<int>(text.size())));
+    });
+    ui_->Edit1->setMaxLength(TypedTemplateLimit);
+
+    connect(ui_->Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+    connect(ui_->Button2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui_->Button3, &QPushButton::clicked, this, &TForm2::Button3Click);
+
+    ScaleTo(owner && owner->screen() ? owner->screen()->logicalDotsPerInch() : DesignedDotsPerInch);
+    ui_->Edit1->setFocus(Qt::OtherFocusReason);
+}
+
+TForm2::~TForm2() = default;
+
+void TForm2::SetTemplate(const QString& text) {
+    ui_->Edit1->setMaxLength(std::max(TypedTemplateLimit, static_cast<int>(text.size())));
+    ui_->Edit1->setText(text);
+}
+
+void TForm2::ScaleTo(double dotsPerInch) {
+    const double factor = dotsPerInch / DesignedDotsPerInch;
+    const auto scaled = [factor](int value) { return static_cast<int>(std::lround(value * factor)); };
+    QFont font;
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                      QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans")});
+    font.setPixelSize(std::max(6, scaled(14)));
+    setFont(font);
+    for (QWidget* control : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        const QRect designed = control->geometry();
+        const QSize size(scaled(designed.width()), scaled(designed.height()));
+        if (control->minimumSize() == control->maximumSize()) control->setFixedSize(size);
+        control->setGeometry(QRect(QPoint(scaled(designed.x()), scaled(designed.y())), size));
+    }
+    resize(scaled(width()), scaled(height()));
+}
+
+void TForm2::keyPressEvent(QKeyEvent* event) {
+    FormKeyDown(*event);
+    if (!event->isAccepted()) QDialog::keyPressEvent(event);
+}
+
+void TForm2::FormKeyDown(QKeyEvent& event) {
+    if (event.key() == Qt::Key_Escape) {
+        reject();
+        event.accept();
+        return;
+    }
+    event.ignore();  // Enter and the rest are the controls' and the default button's
+}
+
+void TForm2::Reject(const QString& message, QWidget* box) {
+    ShowMessage(this, message, ErrorCaption, IconWarning);
+    box->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm2::Button1Click() {
+    const std::string remap = ui_->Edit2->text().toStdString();
+    if (!remap.empty() && !IsRandomRemapText(remap)) {
+        const auto value = ReadInteger(remap);
+        if (!value) return Reject(QStringLiteral("Неверное число"), ui_->Edit2);
+        if (*value < 0 || *value > 35) {
+            return Reject(QStringLiteral("Цвет должен быть в\r\n диапазоне [0..35]"), ui_->Edit2);
+        }
+    }
+    const std::string angle = ui_->Edit3->text().toStdString();
+    if (!angle.empty()) {
+        const auto value = ReadInteger(angle);
+        if (!value) return Reject(QStringLiteral("Неверное число"), ui_->Edit3);
+        if (*value < 0 || *value >= 360) {
+            return Reject(QStringLiteral("Угол должен быть в\r\n диапазоне [0..359]"), ui_->Edit3);
+        }
+    }
+    accept();
+}
+
+void TForm2::Button3Click() {
+    const std::string preview =
+        TemplatePreview(ui_->Edit1->text().toStdString(), ui_->Edit2->text().toStdString(),
+                        ui_->Edit3->text().toStdString(), DialogModelName);
+    ShowMessage(this, QStringLiteral("<строка-шаблон> + <цвет> + <угол> + <текущая модель>\r\n") + Text(preview),
+                QStringLiteral("В буфере обмена будет:"), IconInformation);
+}
+
+}  // namespace korvalen::ui
