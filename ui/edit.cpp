@@ -9,6 +9,7 @@
 #include "core/cp1251.h"
 #include "core/integer_text.h"
 #include "core/selection.h"
+#include "ui/design_font.h"
 #include "ui/message_box.h"
 #include "ui_edit.h"
 
@@ -68,11 +69,7 @@ void TForm2::SetTemplate(const QString& text) {
 void TForm2::ScaleTo(double dotsPerInch) {
     const double factor = dotsPerInch / DesignedDotsPerInch;
     const auto scaled = [factor](int value) { return static_cast<int>(std::lround(value * factor)); };
-    QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                      QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans")});
-    font.setPixelSize(std::max(6, scaled(14)));
-    setFont(font);
+    setFont(DesignFont(std::max(6, scaled(14))));
     for (QWidget* control : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
         const QRect designed = control->geometry();
         const QSize size(scaled(designed.width()), scaled(designed.height()));

@@ -17,6 +17,7 @@
 #include "core/integer_text.h"
 #include "core/settings.h"
 #include "platform/files.h"
+#include "ui/design_font.h"
 #include "ui/edit.h"
 #include "ui/message_box.h"
 #include "ui/physical_keys.h"
@@ -73,7 +74,7 @@ TForm1::~TForm1() {
 void TForm1::SetUpControls() {
     // The font is set before the controls exist, so they take it as they are
     // made instead of being laid out again.
-    setFont(WindowFont());
+    setFont(DesignFont(14));
     ui_->setupUi(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
@@ -113,16 +114,6 @@ void TForm1::SetUpControls() {
     setToolTipDuration(HintDuration);
     ui_->Button1->setMouseTracking(true);
     ui_->Button3->setMouseTracking(true);
-}
-
-// The window was designed for "MS Sans Serif" at 14 pixels, which Linux
-// desktops rarely have: the first of these families that is there stands in.
-QFont TForm1::WindowFont() {
-    QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                      QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans")});
-    font.setPixelSize(14);
-    return font;
 }
 
 // A wider stand-in is made smaller until every caption fits its control.

@@ -81,7 +81,6 @@ protected:
 private:
     void SetUpControls();
     void ConnectHandlers();
-    static QFont WindowFont();
     void FitFont();
     void LoadSettings();
     void SaveSettings();

@@ -1,6 +1,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 
 #include <fstream>
 #include <sstream>
@@ -386,6 +387,28 @@ TEST_F(MainWindow, Hints) {
     }
     EXPECT_EQ(Controls().SpeedButton1->toolTipDuration(), 2500);
     EXPECT_EQ(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 500);
+}
+
+TEST_F(MainWindow, ControlWithoutAHintShowsTheWindowsOnceUntilLeft) {
+    TForm1& form = Open();
+    ShowActive();
+    const auto hintAt = [](QWidget* widget) {
+        QToolTip::hideText();  // it fades out after a moment
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+        QHelpEvent help(QEvent::ToolTip, {5, 5}, widget->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(widget, &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    form.FormMouseMove({5, 5});
+    EXPECT_EQ(hintAt(Controls().TrackBar1), "Модель № 1 (ALFA)");
+    EXPECT_EQ(hintAt(Controls().TrackBar1), "") << "not again while the pointer stays";
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(Controls().TrackBar1, &leave);
+    EXPECT_EQ(hintAt(Controls().TrackBar1), "Модель № 1 (ALFA)");
+    EXPECT_EQ(hintAt(Controls().SpeedButton1), "О программе") << "a control's own hint";
+    EXPECT_EQ(hintAt(Controls().Button2), "Модель № 1 (ALFA)") << "inside the panel too";
+    form.FormMouseMove({150, 300});
+    EXPECT_EQ(hintAt(Controls().RadioButton1), "") << "no window hint, no hint";
 }
 
 TEST_F(MainWindow, HoverOverButtonsComputesTheirHints) {
