@@ -28,6 +28,10 @@ private:
     int fd_;
 };
 
+WriteError Refused(const std::string& path) { return {"Unable to write to " + path}; }
+
+}  // namespace
+
 bool WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t written = write(fd, bytes.data(), bytes.size());
@@ -39,10 +43,6 @@ bool WriteAll(int fd, std::string_view bytes) {
     }
     return true;
 }
-
-WriteError Refused(const std::string& path) { return {"Unable to write to " + path}; }
-
-}  // namespace
 
 bool FileExists(const std::string& path) {
     struct stat info {};

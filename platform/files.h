@@ -16,6 +16,10 @@ std::optional<std::string> ReadWholeFile(const std::string& path);
 // holds no keys, as Windows' profile reader sees it, so it reads as empty.
 std::optional<std::string> ReadProfileFile(const std::string& path);
 
+// Writes all of bytes to an open descriptor, going on after interrupted and
+// partial writes; false on the first real failure.
+bool WriteAll(int fd, std::string_view bytes);
+
 struct WriteError {
     std::string Message;
 };

@@ -4,7 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include "platform/files.h"
 
 namespace korvalen::platform {
 
@@ -13,17 +13,7 @@ bool StandardOutputUsable() {
     return flags >= 0 && (flags & O_ACCMODE) != O_RDONLY;
 }
 
-bool WriteStandardOutput(std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = write(STDOUT_FILENO, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
+bool WriteStandardOutput(std::string_view bytes) { return WriteAll(STDOUT_FILENO, bytes); }
 
 void IgnoreBrokenPipe() { signal(SIGPIPE, SIG_IGN); }
 

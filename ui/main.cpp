@@ -214,13 +214,14 @@ void TForm1::SaveSettings() {
     const std::string path = SettingsPath(state_.ProgramDir);
     // Foreign sections are kept by editing the file as it is; one that exists
     // but cannot be read is not overwritten with only the program's keys.
-    const auto old = platform::ReadProfileFile(path);
-    if (old && !platform::ReadWholeFile(path)) {
+    const bool exists = platform::FileExists(path);
+    const auto old = exists ? platform::ReadWholeFile(path) : std::optional<std::string>("");
+    if (!old) {
         ShowErrorBox(this, FileName("Unable to write to " + path));
         return;
     }
     const std::optional<WindowPlace> place = closingPlace_ ? *closingPlace_ : CurrentPlace();
-    if (const auto error = platform::ReplaceFile(path, korvalen::SaveSettings(old.value_or(""), state_, place))) {
+    if (const auto error = platform::ReplaceFile(path, korvalen::SaveSettings(*old, state_, place))) {
         ShowErrorBox(this, FileName(error->Message));
     }
 }

@@ -50,12 +50,6 @@ TEST(Cp1251, WhatTheCodePageCannotHoldBecomesQuestionMark) {
     for (const auto& row : rows) EXPECT_EQ(Utf8ToCp1251(row.utf8), row.bytes) << row.utf8;
 }
 
-}  // namespace
-}  // namespace korvalen
-
-namespace korvalen {
-namespace {
-
 TEST(Cp1251, FitKeepsWhatTheCodePageHolds) {
     EXPECT_EQ(FitToCp1251("Шаблон №5 «x»"), "Шаблон №5 «x»");
     EXPECT_EQ(FitToCp1251("a日😀ä"), "a???");

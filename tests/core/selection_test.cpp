@@ -102,12 +102,6 @@ TEST(ModelCaption, NumberAndIdentifier) {
     EXPECT_EQ(ModelCaption(state), "Модель № 1 (ALFA)");
 }
 
-}  // namespace
-}  // namespace korvalen
-
-namespace korvalen {
-namespace {
-
 TEST(IsRandomRemapText, AnyLatinCase) {
     const struct {
         std::string_view text;
