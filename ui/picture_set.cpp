@@ -19,11 +19,10 @@ QImage Transparent(QImage image) {
     // Compared after the conversion, so a key with an alpha of its own matches too.
     image.convertTo(QImage::Format_ARGB32_Premultiplied);
     const QRgb key = reinterpret_cast<const QRgb*>(image.constScanLine(image.height() - 1))[0];
-    for (int y = 0; y < image.height(); ++y) {
+    const int width = image.width(), height = image.height();
+    for (int y = 0; y < height; ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            if (line[x] == key) line[x] = 0;
-        }
+        std::replace(line, line + width, key, QRgb{0});
     }
     return image;
 }
