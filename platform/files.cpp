@@ -28,9 +28,9 @@ private:
     int fd_;
 };
 
-WriteError Refused(const std::string& path) { return {"Unable to write to " + path}; }
-
 }  // namespace
+
+WriteError RefusedWrite(const std::string& path) { return {"Unable to write to " + path}; }
 
 bool WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -84,19 +84,19 @@ std::optional<WriteError> ReplaceFile(const std::string& path, std::string_view 
     if (stat(path.c_str(), &info) == 0) {
         constexpr mode_t anyWrite = S_IWUSR | S_IWGRP | S_IWOTH;
         if (S_ISDIR(info.st_mode) || (info.st_mode & anyWrite) == 0 || access(path.c_str(), W_OK) != 0) {
-            return Refused(path);
+            return RefusedWrite(path);
         }
         mode = info.st_mode & 07777;
     }
 
     std::string temporary = path + ".XXXXXX";
     FileDescriptor file(mkostemp(temporary.data(), O_CLOEXEC));
-    if (!file.Valid()) return Refused(path);
+    if (!file.Valid()) return RefusedWrite(path);
     const bool written = fchmod(file.Get(), mode) == 0 && WriteAll(file.Get(), bytes) &&
                          fsync(file.Get()) == 0 && file.Close();
     if (!written || rename(temporary.c_str(), path.c_str()) != 0) {
         unlink(temporary.c_str());
-        return Refused(path);
+        return RefusedWrite(path);
     }
     return std::nullopt;
 }

@@ -24,6 +24,9 @@ struct WriteError {
     std::string Message;
 };
 
+// The error of a write that may not happen: "Unable to write to <path>".
+WriteError RefusedWrite(const std::string& path);
+
 // Replaces the file's contents all at once through a temporary file in the same
 // folder, so a crash or a full disk never leaves half a file. A read-only file
 // is refused even for root, as on the system the settings files come from, and

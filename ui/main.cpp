@@ -217,7 +217,7 @@ void TForm1::SaveSettings() {
     const bool exists = platform::FileExists(path);
     const auto old = exists ? platform::ReadWholeFile(path) : std::optional<std::string>("");
     if (!old) {
-        ShowErrorBox(this, FileName("Unable to write to " + path));
+        ShowErrorBox(this, FileName(platform::RefusedWrite(path).Message));
         return;
     }
     const std::optional<WindowPlace> place = closingPlace_ ? *closingPlace_ : CurrentPlace();
