@@ -184,7 +184,14 @@ void TForm1::SetHint(HintOf control, std::string_view text) {
     }
 }
 
-void TForm1::MoveWindow(WindowPlace place) { move(place.Left, place.Top); }
+void TForm1::MoveWindow(WindowPlace place) {
+    const QPoint frame(place.Left, place.Top);
+    move(frame);
+    // A message box owned by the still hidden window has made its native
+    // window already, and moving a made window places its client area; the
+    // saved place is the frame's.
+    if (QWindow* native = windowHandle(); native && !isVisible()) native->setFramePosition(frame);
+}
 
 std::optional<WindowPlace> TForm1::CurrentPlace() const {
     if (closingPlace_) return *closingPlace_;
