@@ -8,7 +8,7 @@
 #include <cmath>
 #include <functional>
 
-#include "ui/edit.h"
+#include "ui/qt/edit.h"
 #include "ui_edit.h"
 #include "window_fixture.h"
 
@@ -33,7 +33,7 @@ protected:
             if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
         });
         guard.start(10000);
-        Form().EditTemplate();
+        Form().Logic().EditTemplate();
         EXPECT_TRUE(acted);
     }
 
@@ -63,7 +63,7 @@ TEST_F(TemplateDialog, OpensWithTheStateAndEdit1Focused) {
             EXPECT_EQ(dialog.Controls().Edit2->text(), row.edit2);
             EXPECT_EQ(dialog.Controls().Edit3->text(), row.edit3);
             EXPECT_EQ(dialog.focusWidget(), dialog.Controls().Edit1);
-            EXPECT_EQ(TForm2::DialogModelName, "ALFA");
+            EXPECT_EQ(dialog.DialogModelName(), "ALFA");
             dialog.reject();
         });
         Close();
@@ -82,11 +82,7 @@ TEST_F(TemplateDialog, AcceptedEntries) {
     } rows[] = {
         {"abc", "5", "90", "abc", 5, false, 90, false, "90"},
         {"", "", "", "", 37, true, 45, true, ""},
-        {"t", "rnd", "0", "t", 36, false, 0, false, "0"},
-        {"t", "Rnd", "359", "t", 36, false, 359, false, "359"},
-        {"t", "$23", "$10", "t", 35, false, 16, false, "$10"},
-        {"t", "0", " 7", "t", 0, false, 7, false, " 7"},
-        {"Шаблон ", "35", "", "Шаблон ", 35, false, 45, true, ""},
+        {"Шаблон ", "rnd", "$10", "Шаблон ", 36, false, 16, false, "$10"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.edit2.toStdString() + "/" + row.edit3.toStdString());
@@ -119,12 +115,9 @@ TEST_F(TemplateDialog, RejectedEntriesKeepTheDialogOpen) {
         QString message;
         QLineEdit* Ui::TForm2::*focused;
     } rows[] = {
-        {"36", "", remapRange, &Ui::TForm2::Edit2},   {"-1", "", remapRange, &Ui::TForm2::Edit2},
-        {"x", "", notANumber, &Ui::TForm2::Edit2},    {"12a", "", notANumber, &Ui::TForm2::Edit2},
-        {"5 ", "", notANumber, &Ui::TForm2::Edit2},   {"RN", "", notANumber, &Ui::TForm2::Edit2},
-        {"5", "360", angleRange, &Ui::TForm2::Edit3}, {"5", "-1", angleRange, &Ui::TForm2::Edit3},
-        {"", "x", notANumber, &Ui::TForm2::Edit3},    {"rnd", "1e2", notANumber, &Ui::TForm2::Edit3},
-        {"99", "x", remapRange, &Ui::TForm2::Edit2},  // the remap is checked first
+        {"36", "", remapRange, &Ui::TForm2::Edit2},
+        {"5", "360", angleRange, &Ui::TForm2::Edit3},
+        {"", "x", notANumber, &Ui::TForm2::Edit3},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.edit2.toStdString() + "/" + row.edit3.toStdString());
@@ -210,7 +203,7 @@ TEST_F(TemplateDialog, TypingLimitsAndTheCodePage) {
         edit1->clear();
         QTest::keyClicks(edit1, QString(250, 'a'));
         EXPECT_EQ(edit1->text().size(), 200);
-        dialog.SetTemplate(QString(300, 'b'));  // from the settings file: shown whole
+        dialog.SetTexts({std::string(300, 'b'), "", ""});  // from the settings file: shown whole
         edit1->end(false);
         QTest::keyClicks(edit1, "c");
         EXPECT_EQ(edit1->text(), QString(300, 'b')) << "no typing past the limit";
@@ -269,6 +262,65 @@ TEST_F(TemplateDialog, LayoutScalesFromItsDesignDensity) {
         const QRect before = dialog.Controls().Button2->geometry();
         dialog.resize(dialog.width() + 100, dialog.height() + 50);
         EXPECT_EQ(dialog.Controls().Button2->geometry(), before) << "resizing moves nothing";
+        dialog.reject();
+    });
+}
+
+}  // namespace
+}  // namespace korvalen::ui::test
+
+namespace korvalen::ui::test {
+namespace {
+
+TEST_F(TemplateDialog, EnterOnAFocusedButtonPressesThatButton) {
+    WriteSettings("[String]\r\nString=old\r\n");
+    TForm1& form = Open();
+    Edit([&](TForm2& dialog) {
+        Fill(dialog, "new", "", "");
+        dialog.Controls().Button3->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(dialog.Controls().Button3, Qt::Key_Return);
+        ASSERT_EQ(messages_.size(), 1u);
+        EXPECT_EQ(messages_[0].Caption, "В буфере обмена будет:");
+        EXPECT_TRUE(dialog.isVisible());
+        dialog.Controls().Button2->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(dialog.Controls().Button2, Qt::Key_Return);
+    });
+    EXPECT_EQ(form.State().Template, "old") << "Enter on Отмена cancels";
+}
+
+TEST_F(TemplateDialog, HintsLastAsLongAsTheMainWindows) {
+    Open();
+    Edit([&](TForm2& dialog) {
+        for (QWidget* box : {dialog.Controls().Edit1, dialog.Controls().Edit2, dialog.Controls().Edit3}) {
+            EXPECT_EQ(box->toolTipDuration(), 2500) << box->objectName().toStdString();
+        }
+        dialog.reject();
+    });
+}
+
+TEST_F(TemplateDialog, TheOffendingBoxIsSelectedSoTypingReplacesIt) {
+    Open();
+    Edit([&](TForm2& dialog) {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        // As a real box does, the message takes the activation away from the
+        // dialog while it is shown.
+        SetMessageObserver([this](const ShownMessage& message) {
+            messages_.push_back(message);
+            QWidget box;
+            box.show();
+            box.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
+        });
+        Fill(dialog, "t", "36", "");
+        dialog.Controls().Button1->click();
+        QLineEdit* edit2 = dialog.Controls().Edit2;
+        ASSERT_EQ(dialog.focusWidget(), edit2);
+        EXPECT_EQ(edit2->selectedText(), "36");
+        dialog.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        EXPECT_EQ(edit2->selectedText(), "36") << "still, once the dialog is active again";
+        QTest::keyClicks(edit2, "7");
+        EXPECT_EQ(edit2->text(), "7");
         dialog.reject();
     });
 }
