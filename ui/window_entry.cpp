@@ -9,7 +9,6 @@
 
 #include "platform/clock_seed.h"
 #include "platform/program_path.h"
-#include "platform/window_module.h"
 #include "ui/app_icon.h"
 #include "ui/display_choice.h"
 #include "ui/hint_style.h"
@@ -56,7 +55,4 @@ int RunWindow(int argc, char** argv) {
 }  // namespace
 }  // namespace korvalen::ui
 
-extern "C" __attribute__((visibility("default"))) int KorvalenRunWindow(int argc, char** argv) {
-    static_assert(std::is_same_v<decltype(&KorvalenRunWindow), korvalen::platform::WindowModuleEntry>);
-    return korvalen::ui::RunWindow(argc, argv);
-}
+int main(int argc, char** argv) { return korvalen::ui::RunWindow(argc, argv); }
