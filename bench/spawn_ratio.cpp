@@ -23,6 +23,7 @@ namespace {
 
 struct Run {
     double micros;
+    double cpuMicros;  // user and system time: what load on the machine adds least to
     double peakMiB;
 };
 
@@ -45,7 +46,9 @@ Run RunOnce(const std::vector<char*>& argv) {
         std::fprintf(stderr, "%s failed\n", argv[0]);
         std::exit(2);
     }
-    return {std::chrono::duration<double, std::micro>(stop - start).count(), usage.ru_maxrss / 1024.0};
+    const auto micros = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_usec); };
+    return {std::chrono::duration<double, std::micro>(stop - start).count(),
+            micros(usage.ru_utime) + micros(usage.ru_stime), static_cast<double>(usage.ru_maxrss) / 1024.0};
 }
 
 double Median(std::vector<double> values) {
@@ -77,21 +80,25 @@ int main(int argc, char** argv) {
     for (int warm = 0; warm < std::min(20, runs); ++warm) {
         for (const auto& command : commands) RunOnce(command);
     }
-    std::vector<std::vector<double>> times(commands.size()), peaks(commands.size());
+    std::vector<std::vector<double>> times(commands.size()), cpuTimes(commands.size()), peaks(commands.size());
     for (int run = 0; run < runs; ++run) {
         for (std::size_t c = 0; c < commands.size(); ++c) {
             const Run one = RunOnce(commands[c]);
             times[c].push_back(one.micros);
+            cpuTimes[c].push_back(one.cpuMicros);
             peaks[c].push_back(one.peakMiB);
         }
     }
-    const double time = Median(times[0]), peak = Median(peaks[0]);
-    std::printf("runs: %d each, alternating\n", runs);
-    std::printf("median time %s: %.0f us, peak memory %.1f MiB\n", commands[0][0], time, peak);
+    const double time = Median(times[0]), cpu = Median(cpuTimes[0]), peak = Median(peaks[0]);
+    std::printf("runs: %d each, alternating; medians\n", runs);
+    std::printf("%s: %.0f us (cpu %.0f us), peak memory %.1f MiB\n", commands[0][0], time, cpu, peak);
     for (std::size_t c = 1; c < commands.size(); ++c) {
-        const double floorTime = Median(times[c]), floorPeak = Median(peaks[c]);
-        std::printf("floor %s: %.0f us, time ratio: %.3f, difference: %+.0f us; peak memory %.1f MiB, difference: %+.1f MiB\n",
-                    commands[c][0], floorTime, time / floorTime, time - floorTime, floorPeak, peak - floorPeak);
+        const double floorTime = Median(times[c]), floorCpu = Median(cpuTimes[c]), floorPeak = Median(peaks[c]);
+        std::printf("floor %s: %.0f us (cpu %.0f us), peak memory %.1f MiB\n", commands[c][0], floorTime, floorCpu,
+                    floorPeak);
+        std::printf("  time ratio: %.3f, difference: %+.0f us (cpu ratio: %.3f, difference: %+.0f us); "
+                    "memory difference: %+.1f MiB\n",
+                    time / floorTime, time - floorTime, cpu / floorCpu, cpu - floorCpu, peak - floorPeak);
     }
     return 0;
 }

@@ -66,11 +66,11 @@ TEST(WindowStart, ConsoleModeNeverStartsIt) {
 }
 
 TEST(WindowStart, AMissingOrBrokenWindowProgramGivesOneLineAndAFailure) {
-    enum class Make { Nothing, Copy, Text, Folder };
+    enum class Make { Nothing, Copy, Text, Folder, CutShort };
     const struct {
         std::string name;
         Make make;
-        std::string source;  // for Copy: the file; for Text: its bytes
+        std::string source;  // for Copy: the file; for Text: its bytes; for CutShort: its size
         fs::perms perms;
         std::string expected;  // the line's end; the path comes before it
     } rows[] = {
@@ -80,6 +80,8 @@ TEST(WindowStart, AMissingOrBrokenWindowProgramGivesOneLineAndAFailure) {
         {"not a program", Make::Text, "garbage\n", fs::perms::owner_all, ": Exec format error"},
         {"empty", Make::Text, "", fs::perms::owner_all, ": Exec format error"},
         {"a folder", Make::Folder, "", fs::perms::owner_all, ": Permission denied"},
+        {"cut short after its headers", Make::CutShort, "4096", fs::perms::owner_all, ": the file is incomplete"},
+        {"cut short in its headers", Make::CutShort, "100", fs::perms::owner_all, ": the file is incomplete"},
         {"a script whose interpreter is missing", Make::Text, "#!/nonexistent/sh\n", fs::perms::owner_all,
          ": No such file or directory"},
     };
@@ -91,6 +93,10 @@ TEST(WindowStart, AMissingOrBrokenWindowProgramGivesOneLineAndAFailure) {
             case Make::Copy: fs::copy_file(row.source, folder.WindowProgram()); break;
             case Make::Text: std::ofstream(folder.WindowProgram(), std::ios::binary) << row.source; break;
             case Make::Folder: fs::create_directory(folder.WindowProgram()); break;
+            case Make::CutShort:
+                fs::copy_file(KORVALEN_REPORTING_WINDOW, folder.WindowProgram());
+                fs::resize_file(folder.WindowProgram(), std::stoul(row.source));
+                break;
         }
         if (row.make != Make::Nothing) fs::permissions(folder.WindowProgram(), row.perms);
         const auto result = RunProgram(folder.Program(), {});
