@@ -3,7 +3,7 @@
 
 #include "app/console_line.h"
 #include "platform/program_path.h"
-#include "platform/window_module.h"
+#include "platform/window_program.h"
 
 namespace korvalen {
 
@@ -13,12 +13,9 @@ int Korvalen(int argc, char** argv) {
         return 0;
     }
     const std::string dir = platform::ProgramDir().value_or("./");
-    const auto window = platform::RunWindowModule(dir + KORVALEN_UI_MODULE_NAME, argc, argv);
-    if (!window.Loaded) {
-        std::fprintf(stderr, "korvalen: %s\n", window.Error.c_str());
-        return 1;
-    }
-    return window.ExitCode;
+    const std::string error = platform::StartWindowProgram(dir + KORVALEN_WINDOW_PROGRAM_NAME, argv);
+    std::fprintf(stderr, "korvalen: %s\n", error.c_str());
+    return 1;
 }
 
 }  // namespace korvalen

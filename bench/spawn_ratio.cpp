@@ -1,7 +1,8 @@
-// Times whole process runs of two commands, alternating them so that load on
-// the shared machine falls on both alike, and prints the ratio of the medians.
+// Times whole process runs of a command and one or more floors, alternating
+// them so that load on the shared machine falls on all alike, and prints the
+// ratio of the medians against each floor.
 //
-//   spawn_ratio RUNS -- measured args... -- floor args...
+//   spawn_ratio RUNS -- measured args... -- floor args... [-- floor args...]
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -22,6 +23,7 @@ namespace {
 
 struct Run {
     double micros;
+    double cpuMicros;  // user and system time: what load on the machine adds least to
     double peakMiB;
 };
 
@@ -44,7 +46,9 @@ Run RunOnce(const std::vector<char*>& argv) {
         std::fprintf(stderr, "%s failed\n", argv[0]);
         std::exit(2);
     }
-    return {std::chrono::duration<double, std::micro>(stop - start).count(), usage.ru_maxrss / 1024.0};
+    const auto micros = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_usec); };
+    return {std::chrono::duration<double, std::micro>(stop - start).count(),
+            micros(usage.ru_utime) + micros(usage.ru_stime), static_cast<double>(usage.ru_maxrss) / 1024.0};
 }
 
 double Median(std::vector<double> values) {
@@ -56,33 +60,45 @@ double Median(std::vector<double> values) {
 
 int main(int argc, char** argv) {
     if (argc < 5 || std::strcmp(argv[2], "--") != 0) {
-        std::fprintf(stderr, "usage: %s RUNS -- measured args... -- floor args...\n", argv[0]);
+        std::fprintf(stderr, "usage: %s RUNS -- measured args... -- floor args... [-- floor args...]\n", argv[0]);
         return 2;
     }
     const int runs = std::atoi(argv[1]);
-    std::vector<char*> measured, floor;
-    int i = 3;
-    for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) measured.push_back(argv[i]);
-    for (++i; i < argc; ++i) floor.push_back(argv[i]);
-    if (measured.empty() || floor.empty()) return 2;
-    measured.push_back(nullptr);
-    floor.push_back(nullptr);
-
-    for (int warm = 0; warm < std::min(20, runs); ++warm) RunOnce(measured), RunOnce(floor);
-    std::vector<double> measuredTimes, floorTimes, measuredPeaks, floorPeaks;
-    for (int run = 0; run < runs; ++run) {
-        const Run a = RunOnce(measured), b = RunOnce(floor);
-        measuredTimes.push_back(a.micros);
-        floorTimes.push_back(b.micros);
-        measuredPeaks.push_back(a.peakMiB);
-        floorPeaks.push_back(b.peakMiB);
+    // The measured command first, then the floors.
+    std::vector<std::vector<char*>> commands;
+    for (int i = 2; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--") == 0) {
+            commands.emplace_back();
+        } else {
+            commands.back().push_back(argv[i]);
+        }
     }
-    const double a = Median(measuredTimes), b = Median(floorTimes);
-    const double peakA = Median(measuredPeaks), peakB = Median(floorPeaks);
-    std::printf("runs: %d each, alternating\n", runs);
-    std::printf("median time %s: %.0f us, floor %s: %.0f us\n", measured[0], a, floor[0], b);
-    std::printf("time ratio: %.3f\n", a / b);
-    std::printf("median peak memory: %.1f MiB, floor: %.1f MiB, difference: %+.1f MiB\n", peakA, peakB,
-                peakA - peakB);
+    if (commands.size() < 2 || std::any_of(commands.begin(), commands.end(), [](auto& c) { return c.empty(); }))
+        return 2;
+    for (auto& command : commands) command.push_back(nullptr);
+
+    for (int warm = 0; warm < std::min(20, runs); ++warm) {
+        for (const auto& command : commands) RunOnce(command);
+    }
+    std::vector<std::vector<double>> times(commands.size()), cpuTimes(commands.size()), peaks(commands.size());
+    for (int run = 0; run < runs; ++run) {
+        for (std::size_t c = 0; c < commands.size(); ++c) {
+            const Run one = RunOnce(commands[c]);
+            times[c].push_back(one.micros);
+            cpuTimes[c].push_back(one.cpuMicros);
+            peaks[c].push_back(one.peakMiB);
+        }
+    }
+    const double time = Median(times[0]), cpu = Median(cpuTimes[0]), peak = Median(peaks[0]);
+    std::printf("runs: %d each, alternating; medians\n", runs);
+    std::printf("%s: %.0f us (cpu %.0f us), peak memory %.1f MiB\n", commands[0][0], time, cpu, peak);
+    for (std::size_t c = 1; c < commands.size(); ++c) {
+        const double floorTime = Median(times[c]), floorCpu = Median(cpuTimes[c]), floorPeak = Median(peaks[c]);
+        std::printf("floor %s: %.0f us (cpu %.0f us), peak memory %.1f MiB\n", commands[c][0], floorTime, floorCpu,
+                    floorPeak);
+        std::printf("  time ratio: %.3f, difference: %+.0f us (cpu ratio: %.3f, difference: %+.0f us); "
+                    "memory difference: %+.1f MiB\n",
+                    time / floorTime, time - floorTime, cpu / floorCpu, cpu - floorCpu, peak - floorPeak);
+    }
     return 0;
 }

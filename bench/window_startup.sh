@@ -3,13 +3,18 @@
 # Qt window of the same size; and peak memory against it. Both run under the
 # same X server (Xvfb, started here when there is no display), alternately.
 # Goals: time ratio at most 1.2, at most 10 MiB more memory.
+#
+# Then what starting the window through korvalen adds: korvalen handing its
+# process to the window program, against the window program started directly.
+# Goal: under 1 ms. It is one more program start, so it is bounded below by
+# what the machine takes for one exec; the last run measures that too.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=${BUILD:-$here/out/build}
 runs=${RUNS:-60}
 
 cmake -S "$here/.." -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVALEN_TESTS=OFF >/dev/null
-cmake --build "$build" --target startup_probe spawn_ratio sample_data >/dev/null
+cmake --build "$build" --target korvalen startup_probe spawn_ratio sample_data floor_line_dynamic exec_floor >/dev/null
 
 folder=$(mktemp -d)
 cleanup() { [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null; rm -rf "$folder"; }
@@ -30,3 +35,21 @@ echo "== against a bare window (the goal's floor)"
 "$build/bench/spawn_ratio" "$runs" -- "$build/bench/startup_probe" korvalen "$folder" -- "$build/bench/startup_probe" bare
 echo "== against a bare window with one editable combo box (Qt's first fonts and input method)"
 "$build/bench/spawn_ratio" "$runs" -- "$build/bench/startup_probe" korvalen "$folder" -- "$build/bench/startup_probe" text
+
+# korvalen passes its arguments on, so the probe, put in the window program's
+# place, sees the same arguments either way.
+cp "$build/app/korvalen" "$folder/"
+cp "$build/bench/startup_probe" "$folder/korvalen-window"
+echo "== the window started by korvalen against the window program started directly"
+"$build/bench/spawn_ratio" "$runs" -- "$folder/korvalen" korvalen "$folder" -- "$folder/korvalen-window" korvalen "$folder"
+# The same with a program that only prints a line in the window program's
+# place: the cost korvalen adds, without the window's own noise; and against a
+# static C program that only hands over, the floor of any hand-over.
+lines=$(mktemp -d)
+trap 'cleanup; rm -rf "$lines"' EXIT
+cp "$build/app/korvalen" "$lines/"
+cp "$build/bench/floor_line_dynamic" "$lines/korvalen-window"
+echo "== korvalen handing over to a program that only prints a line, against that program started directly,"
+echo "   and against a static C program that only hands over to it"
+"$build/bench/spawn_ratio" $((runs * 10)) -- "$lines/korvalen" -- "$lines/korvalen-window" \
+  -- "$build/bench/exec_floor" "$lines/korvalen-window"

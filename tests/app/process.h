@@ -30,6 +30,7 @@ public:
 
     const std::string& Dir() const { return dir_; }  // ends in '/'
     std::string Program() const { return dir_ + "korvalen"; }
+    std::string WindowProgram() const { return dir_ + KORVALEN_WINDOW_PROGRAM_NAME; }
     void WriteSettings(const std::string& bytes) const;
 
 private:

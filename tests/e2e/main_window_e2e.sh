@@ -196,4 +196,20 @@ for signal in TERM HUP INT; do
   ended "SIG$signal"
   saved 'LastModel=64' "SIG$signal"
 done
+
+step "a refused settings write: the error box names the program that was started"
+"$folder/korvalen" >"$work/korvalen2.log" 2>&1 &
+program=$!
+pids+=("$program")
+window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Korvalen 1.1$' | head -n 1) || fail "no window"
+chmod a-w "$folder/Settings.ini"
+before=$(md5sum < "$folder/Settings.ini")
+xdotool windowactivate --sync "$window"
+sleep 0.3
+xdotool key alt+x
+timeout 20 xdotool search --sync --onlyvisible --name '^korvalen$' >/dev/null || fail "no error box captioned korvalen"
+xdotool key Return
+timeout 10 tail --pid="$program" -f /dev/null || fail "still running after the error box"
+[ "$(md5sum < "$folder/Settings.ini")" = "$before" ] || fail "a read-only Settings.ini was changed"
+chmod u+w "$folder/Settings.ini"
 echo "1 passed, 0 failed"

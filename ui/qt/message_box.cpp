@@ -38,7 +38,12 @@ void ShowMessage(QWidget* owner, const QString& text, const QString& caption, un
 }
 
 void ShowErrorBox(QWidget* owner, const QString& message) {
-    ShowMessage(owner, message, QFileInfo(QCoreApplication::applicationFilePath()).fileName(), IconError);
+    // The program file running is the window program that korvalen handed its
+    // process to, but korvalen passes its arguments on unchanged, so argv[0]
+    // still names the program the user started.
+    QString name = QFileInfo(QCoreApplication::arguments().value(0)).fileName();
+    if (name.isEmpty()) name = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    ShowMessage(owner, message, name, IconError);
 }
 
 }  // namespace korvalen::ui

@@ -9,7 +9,6 @@
 
 #include "platform/clock_seed.h"
 #include "platform/program_path.h"
-#include "platform/window_module.h"
 #include "ui/qt/app_icon.h"
 #include "ui/qt/close_on_signal.h"
 #include "ui/qt/display_choice.h"
@@ -59,7 +58,4 @@ int RunWindow(int argc, char** argv) {
 }  // namespace
 }  // namespace korvalen::ui
 
-extern "C" __attribute__((visibility("default"))) int KorvalenRunWindow(int argc, char** argv) {
-    static_assert(std::is_same_v<decltype(&KorvalenRunWindow), korvalen::platform::WindowModuleEntry>);
-    return korvalen::ui::RunWindow(argc, argv);
-}
+int main(int argc, char** argv) { return korvalen::ui::RunWindow(argc, argv); }

@@ -1,0 +1,2 @@
+// A library the unloadable window program needs and never finds.
+int KorvalenAbsentLibrary() { return 1; }
