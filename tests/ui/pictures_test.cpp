@@ -2,7 +2,9 @@
 
 #include <fstream>
 
+#include "bitmap_builder.h"
 #include "core/catalogue.h"
+#include "ui/bitmap_file.h"
 #include "ui/picture_set.h"
 #include "window_fixture.h"
 
@@ -114,6 +116,80 @@ TEST_F(Pictures, WidePictureSetsTheBoxAndOthersAreCentredInIt) {
     EXPECT_EQ(shot.pixelColor(52, 10), QColor(Qt::red));
     EXPECT_EQ(shot.pixelColor(67, 35), QColor(Qt::red));
     EXPECT_EQ(shot.pixelColor(68, 36), QColor(128, 128, 128));
+}
+
+// The message names the file that was read, as it is spelt on the disk.
+TEST_F(Pictures, FileFoundRegardlessOfCaseIsNamedAsItIs) {
+    std::filesystem::rename(Dir() + "Data", Dir() + "data");
+    std::filesystem::rename(Dir() + "data/TAXI.bmp", Dir() + "data/taxi.BMP");
+    std::ofstream(Dir() + "data/taxi.BMP", std::ios::binary) << "not a bitmap at all";
+    std::filesystem::remove(Dir() + "data/ZCX5.bmp");
+    Open();
+    ASSERT_EQ(messages_.size(), 2u);
+    EXPECT_EQ(messages_[0].Text,
+              QString::fromStdString("Файл " + Dir() + "data/taxi.BMP не удалось прочитать как рисунок BMP!"));
+    EXPECT_EQ(messages_[1].Text, QString::fromStdString("Файл " + Dir() + "data/ZCX5.bmp не найден!"))
+        << "a missing one is named in the folder where it was looked for";
+}
+
+// Files whose headers the decoder accepts but whose pixels are not all in
+// the file, and pictures beyond the size the set holds.
+TEST_F(Pictures, FilesWithoutTheirPixelsOrTooLargeAreReported) {
+    const auto file = [](auto edit) {
+        BitmapBuilder bitmap;
+        edit(bitmap);
+        return bitmap.Bytes();
+    };
+    const struct {
+        std::string model;
+        std::string bytes;
+        std::string complaint;
+    } rows[] = {
+        {"ALFA", file([](BitmapBuilder& b) { b.width = b.height = 5792; b.pixels.assign(64, '\0'); }),
+         "не удалось прочитать как рисунок BMP!"},
+        {"ALLARD", file([](BitmapBuilder& b) { b.width = b.height = 40; b.ZeroPixels(); b.pixels.resize(100); }),
+         "не удалось прочитать как рисунок BMP!"},
+        {"AMDB4", file([](BitmapBuilder& b) { b.ZeroPixels(); b.dataOffset = 4000; }),
+         "не удалось прочитать как рисунок BMP!"},
+        {"APC", file([](BitmapBuilder& b) {
+             b.width = b.height = 4;
+             b.bits = 8;
+             b.compression = 1;
+             b.tableColours = 256;
+             b.pixels = std::string("\x09\1\0\0", 4);  // past the edge, and no end code
+         }),
+         "не удалось прочитать как рисунок BMP!"},
+        {"BANKVAN", file([](BitmapBuilder& b) { b.width = 600; b.height = 20; b.ZeroPixels(); }),
+         "слишком велик: рисунок больше 512 × 512 точек!"},
+        {"BMW", std::string(MaxPictureFileBytes + 1, 'x'), "слишком велик: рисунок больше 512 × 512 точек!"},
+    };
+    for (const auto& row : rows) {
+        std::ofstream(Dir() + "Data/" + row.model + ".bmp", std::ios::binary) << row.bytes;
+    }
+    TForm1& form = Open();
+    ASSERT_EQ(messages_.size(), std::size(rows));
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        EXPECT_EQ(messages_[i].Text,
+                  QString::fromStdString("Файл " + Dir() + "Data/" + rows[i].model + ".bmp " + rows[i].complaint));
+        EXPECT_EQ(form.Pictures().Picture(static_cast<int>(i) + 1).size(), QSize(60, 60)) << rows[i].model;
+    }
+}
+
+TEST_F(Pictures, LargestAllowedPictureIsShown) {
+    WritePicture("ALFA.bmp", Solid(MaxPictureSide, MaxPictureSide, Qt::blue, Qt::green));
+    TForm1& form = Open();
+    EXPECT_TRUE(messages_.empty());
+    EXPECT_EQ(form.Pictures().MaxPictureWidth(), MaxPictureSide);
+}
+
+// What the decoder gives back cannot always be held: the conversion then
+// gives a null image, which must not be drawn from.
+TEST(PictureSet, PictureThatCannotBeHeldGivesNoImage) {
+    EXPECT_TRUE(MaskedPicture(QImage()).isNull());
+    const QImage masked = MaskedPicture(Solid(6, 6, Qt::red, Qt::green));
+    ASSERT_FALSE(masked.isNull());
+    EXPECT_EQ(qAlpha(masked.pixel(0, 5)), 0);
+    EXPECT_EQ(masked.pixelColor(2, 2), QColor(Qt::red));
 }
 
 TEST(PictureSet, PlaceholderIsARedRingCrossedOnTransparentBlack) {
