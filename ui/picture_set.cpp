@@ -47,7 +47,7 @@ std::optional<QByteArray> ReadPictureFile(const QString& path, bool& tooLarge) {
 QImage ReadPicture(const QString& path, const QString& shownPath, QString& complaint) {
     const QString unreadable = QStringLiteral("Файл ") + shownPath + QStringLiteral(" не удалось прочитать как рисунок BMP!");
     const QString tooLarge = QStringLiteral("Файл ") + shownPath +
-                             QStringLiteral(" слишком велик: рисунок больше %1 × %1 точек!").arg(MaxPictureSide);
+                             QStringLiteral(" слишком велик: рисунок больше %1\u00a0×\u00a0%1 точек!").arg(MaxPictureSide);
     bool overLimit = false;
     auto bytes = ReadPictureFile(path, overLimit);
     if (!bytes) {

@@ -160,8 +160,8 @@ TEST_F(Pictures, FilesWithoutTheirPixelsOrTooLargeAreReported) {
          }),
          "не удалось прочитать как рисунок BMP!"},
         {"BANKVAN", file([](BitmapBuilder& b) { b.width = 600; b.height = 20; b.ZeroPixels(); }),
-         "слишком велик: рисунок больше 512 × 512 точек!"},
-        {"BMW", std::string(MaxPictureFileBytes + 1, 'x'), "слишком велик: рисунок больше 512 × 512 точек!"},
+         "слишком велик: рисунок больше 512\u00a0×\u00a0512 точек!"},
+        {"BMW", std::string(MaxPictureFileBytes + 1, 'x'), "слишком велик: рисунок больше 512\u00a0×\u00a0512 точек!"},
     };
     for (const auto& row : rows) {
         std::ofstream(Dir() + "Data/" + row.model + ".bmp", std::ios::binary) << row.bytes;
