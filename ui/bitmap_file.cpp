@@ -1,6 +1,8 @@
 #include "ui/bitmap_file.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 namespace korvalen::ui {
 namespace {
@@ -43,12 +45,71 @@ bool KnownBitCount(std::uint32_t bits) {
     return false;
 }
 
-// Walks the run-length codes from offset: every run within the picture's
-// rows and columns, the codes ending with the end-of-picture code before the
-// file does.
-bool RunsStayInside(const Bytes& file, std::size_t offset, std::uint32_t bits, std::int64_t width,
-                    std::int64_t height) {
-    std::size_t at = offset;
+// What the header says, once it has been found sound and the colour masks
+// and table lie in the file before the pixels.
+struct Layout {
+    std::int64_t width = 0, height = 0;
+    bool topDown = false;
+    std::uint32_t bits = 0, compression = Rgb;
+    std::size_t dataOffset = 0;
+
+    bool RunLength() const { return compression == Rle8 || compression == Rle4; }
+};
+
+std::optional<Layout> ReadLayout(const Bytes& file, std::string_view bytes) {
+    if (!file.Has(0, FileHeaderSize + 4) || bytes[0] != 'B' || bytes[1] != 'M') return std::nullopt;
+    const std::uint32_t dataOffset = file.U32(10);
+    const std::uint32_t headerSize = file.U32(FileHeaderSize);
+    if (!KnownHeaderSize(headerSize) || !file.Has(FileHeaderSize, headerSize)) return std::nullopt;
+
+    const std::size_t h = FileHeaderSize;
+    Layout layout;
+    std::uint32_t planes, coloursUsed = 0, entrySize = 4;
+    if (headerSize == CoreHeaderSize) {
+        layout.width = file.U16(h + 4);
+        layout.height = file.U16(h + 6);
+        planes = file.U16(h + 8);
+        layout.bits = file.U16(h + 10);
+        entrySize = 3;
+    } else {
+        layout.width = file.I32(h + 4);
+        layout.height = file.I32(h + 8);
+        planes = file.U16(h + 12);
+        layout.bits = file.U16(h + 14);
+        layout.compression = file.U32(h + 16);
+        coloursUsed = file.U32(h + 32);
+    }
+    layout.topDown = layout.height < 0;
+    layout.height = std::abs(layout.height);
+    const std::uint32_t bits = layout.bits, compression = layout.compression;
+    if (layout.width <= 0 || layout.height == 0 || planes != 1 || !KnownBitCount(bits)) return std::nullopt;
+    const bool compressionFits = compression == Rgb || (compression == Rle8 && bits == 8) ||
+                                 (compression == Rle4 && bits == 4) ||
+                                 (compression == BitFields && (bits == 16 || bits == 32) &&
+                                  headerSize != Os2HeaderSize);
+    if (!compressionFits) return std::nullopt;
+
+    // Headers of 40 bytes keep the three colour masks after them; the later
+    // ones hold them inside.
+    std::uint64_t tableEnd = FileHeaderSize + headerSize;
+    if (compression == BitFields && headerSize == 40) tableEnd += 12;
+    if (bits <= 8) {
+        const std::uint64_t full = std::uint64_t{1} << bits;
+        const std::uint64_t colours = coloursUsed == 0 || coloursUsed > full ? full : coloursUsed;
+        tableEnd += colours * entrySize;
+    }
+    if (!file.Has(0, tableEnd) || dataOffset < tableEnd || dataOffset > file.Size()) return std::nullopt;
+    layout.dataOffset = dataOffset;
+    return layout;
+}
+
+// Walks the run-length codes: every run within the picture's rows and
+// columns, the codes ending with the end-of-picture code before the file
+// does. coded(x, row, count) hears of every run, rows counted as stored.
+template <typename Coded>
+bool WalkRuns(const Bytes& file, const Layout& layout, Coded coded) {
+    const std::int64_t width = layout.width, height = layout.height;
+    std::size_t at = layout.dataOffset;
     std::int64_t x = 0, y = 0;
     for (;;) {
         if (!file.Has(at, 2)) return false;
@@ -56,6 +117,7 @@ bool RunsStayInside(const Bytes& file, std::size_t offset, std::uint32_t bits, s
         at += 2;
         if (count > 0) {  // count pixels of one index (or two alternating, for 4 bits)
             if (y >= height || x + count > width) return false;
+            coded(x, y, count);
             x += count;
             continue;
         }
@@ -66,7 +128,7 @@ bool RunsStayInside(const Bytes& file, std::size_t offset, std::uint32_t bits, s
             break;
         case 1:  // end of picture
             return true;
-        case 2:  // move right and up
+        case 2:  // move right and on by rows
             if (!file.Has(at, 2)) return false;
             x += file.U8(at);
             y += file.U8(at + 1);
@@ -75,9 +137,10 @@ bool RunsStayInside(const Bytes& file, std::size_t offset, std::uint32_t bits, s
             break;
         default: {  // code pixels given one by one, padded to a 16-bit boundary
             if (y >= height || x + code > width) return false;
-            std::size_t length = bits == 8 ? code : (code + 1u) / 2u;
+            std::size_t length = layout.bits == 8 ? code : (code + 1u) / 2u;
             length += length & 1u;
             if (!file.Has(at, length)) return false;
+            coded(x, y, code);
             at += length;
             x += code;
         }
@@ -89,60 +152,51 @@ bool RunsStayInside(const Bytes& file, std::size_t offset, std::uint32_t bits, s
 
 BitmapCheck CheckBitmapFile(std::string_view bytes) {
     const Bytes file(bytes);
-    if (!file.Has(0, FileHeaderSize + 4) || bytes[0] != 'B' || bytes[1] != 'M') return BitmapCheck::Unreadable;
-    const std::uint32_t dataOffset = file.U32(10);
-    const std::uint32_t headerSize = file.U32(FileHeaderSize);
-    if (!KnownHeaderSize(headerSize) || !file.Has(FileHeaderSize, headerSize)) return BitmapCheck::Unreadable;
-
-    const std::size_t h = FileHeaderSize;
-    std::int64_t width, height;
-    std::uint32_t planes, bits, compression = Rgb, coloursUsed = 0, entrySize = 4;
-    if (headerSize == CoreHeaderSize) {
-        width = file.U16(h + 4);
-        height = file.U16(h + 6);
-        planes = file.U16(h + 8);
-        bits = file.U16(h + 10);
-        entrySize = 3;
+    const auto layout = ReadLayout(file, bytes);
+    if (!layout) return BitmapCheck::Unreadable;
+    if (layout->RunLength()) {
+        if (!WalkRuns(file, *layout, [](std::int64_t, std::int64_t, std::int64_t) {})) {
+            return BitmapCheck::Unreadable;
+        }
     } else {
-        width = file.I32(h + 4);
-        height = file.I32(h + 8);
-        planes = file.U16(h + 12);
-        bits = file.U16(h + 14);
-        compression = file.U32(h + 16);
-        coloursUsed = file.U32(h + 32);
+        // Every row whole, padding included: a decoder reads rows whole and
+        // keeps nothing of one it cannot read to its end.
+        const std::uint64_t stride = (static_cast<std::uint64_t>(layout->width) * layout->bits + 31) / 32 * 4;
+        if (!file.Has(layout->dataOffset, stride * static_cast<std::uint64_t>(layout->height))) {
+            return BitmapCheck::Unreadable;
+        }
     }
-    height = std::abs(height);  // negative: rows stored top-down
-    if (width <= 0 || height == 0 || planes != 1 || !KnownBitCount(bits)) return BitmapCheck::Unreadable;
-    const bool compressionFits = compression == Rgb || (compression == Rle8 && bits == 8) ||
-                                 (compression == Rle4 && bits == 4) ||
-                                 (compression == BitFields && (bits == 16 || bits == 32) &&
-                                  headerSize != Os2HeaderSize);
-    if (!compressionFits) return BitmapCheck::Unreadable;
-
-    // Headers of 40 bytes keep the three colour masks after them; the later
-    // ones hold them inside.
-    std::uint64_t tableEnd = FileHeaderSize + headerSize;
-    if (compression == BitFields && headerSize == 40) tableEnd += 12;
-    if (bits <= 8) {
-        const std::uint64_t full = std::uint64_t{1} << bits;
-        const std::uint64_t colours = coloursUsed == 0 || coloursUsed > full ? full : coloursUsed;
-        tableEnd += colours * entrySize;
-    }
-    if (!file.Has(0, tableEnd) || dataOffset < tableEnd || dataOffset > file.Size()) {
-        return BitmapCheck::Unreadable;
-    }
-
-    if (compression == Rle8 || compression == Rle4) {
-        if (!RunsStayInside(file, dataOffset, bits, width, height)) return BitmapCheck::Unreadable;
-    } else {
-        // Every row whole, the last one without its padding to 32 bits.
-        const std::uint64_t rowBits = static_cast<std::uint64_t>(width) * bits;
-        const std::uint64_t stride = (rowBits + 31) / 32 * 4;
-        const std::uint64_t pixels = stride * static_cast<std::uint64_t>(height - 1) + (rowBits + 7) / 8;
-        if (!file.Has(dataOffset, pixels)) return BitmapCheck::Unreadable;
-    }
-    if (width > MaxPictureSide || height > MaxPictureSide) return BitmapCheck::TooLarge;
+    if (layout->width > MaxPictureSide || layout->height > MaxPictureSide) return BitmapCheck::TooLarge;
     return BitmapCheck::Readable;
+}
+
+std::vector<PixelSpan> UncodedPixels(std::string_view bytes) {
+    const Bytes file(bytes);
+    const auto layout = ReadLayout(file, bytes);
+    if (!layout || !layout->RunLength() || CheckBitmapFile(bytes) != BitmapCheck::Readable) return {};
+    const auto width = static_cast<std::size_t>(layout->width);
+    const auto height = static_cast<std::size_t>(layout->height);
+    std::vector<bool> coded(width * height);
+    WalkRuns(file, *layout, [&](std::int64_t x, std::int64_t row, std::int64_t count) {
+        const auto first = static_cast<std::size_t>(row) * width + static_cast<std::size_t>(x);
+        std::fill_n(coded.begin() + static_cast<std::ptrdiff_t>(first), count, true);
+    });
+    std::vector<PixelSpan> spans;
+    for (std::size_t row = 0; row < height; ++row) {
+        // Stored rows run bottom-up unless the height is negative.
+        const auto y = static_cast<std::int32_t>(layout->topDown ? row : height - 1 - row);
+        std::size_t x = 0;
+        while (x < width) {
+            if (coded[row * width + x]) {
+                ++x;
+                continue;
+            }
+            const std::size_t start = x;
+            while (x < width && !coded[row * width + x]) ++x;
+            spans.push_back({static_cast<std::int32_t>(start), y, static_cast<std::int32_t>(x - start)});
+        }
+    }
+    return spans;
 }
 
 }  // namespace korvalen::ui

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace korvalen::ui {
 
@@ -30,5 +31,19 @@ enum class BitmapCheck {
 // end-of-picture code. A decoder given a file that fails here would draw
 // the missing pixels from whatever memory it allocated.
 BitmapCheck CheckBitmapFile(std::string_view bytes);
+
+// A row of pixels: Length pixels from (X, Y), Y counted from the top.
+struct PixelSpan {
+    std::int32_t X = 0, Y = 0, Length = 0;
+
+    bool operator==(const PixelSpan&) const = default;
+};
+
+// The pixels of a readable run-length file that no code gives (skipped by a
+// move, or left at the end of a row or of the picture). A decoder leaves
+// them as whatever memory it had; a Windows bitmap made from the file starts
+// with every pixel at colour index 0, so they are given that. Nothing for
+// any other file.
+std::vector<PixelSpan> UncodedPixels(std::string_view bytes);
 
 }  // namespace korvalen::ui

@@ -54,7 +54,8 @@ QImage ReadPicture(const QString& path, const QString& shownPath, QString& compl
         complaint = overLimit ? tooLarge : unreadable;
         return {};
     }
-    switch (CheckBitmapFile(std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())))) {
+    const std::string_view view(bytes->constData(), static_cast<std::size_t>(bytes->size()));
+    switch (CheckBitmapFile(view)) {
     case BitmapCheck::Readable:
         break;
     case BitmapCheck::TooLarge:
@@ -70,7 +71,18 @@ QImage ReadPicture(const QString& path, const QString& shownPath, QString& compl
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "bmp");
     reader.setAutoDetectImageFormat(false);
-    QImage image = MaskedPicture(reader.read());
+    QImage decoded = reader.read();
+    // Run-length codes may leave pixels out; the decoder leaves them as the
+    // memory it got.
+    for (const PixelSpan& span : UncodedPixels(view)) {
+        if (decoded.format() != QImage::Format_Indexed8 || span.Y >= decoded.height() ||
+            span.X + span.Length > decoded.width()) {
+            complaint = unreadable;
+            return {};
+        }
+        std::fill_n(decoded.scanLine(span.Y) + span.X, span.Length, uchar{0});
+    }
+    QImage image = MaskedPicture(std::move(decoded));
     if (image.isNull()) complaint = unreadable;
     return image;
 }

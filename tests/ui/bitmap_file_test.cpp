@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "bitmap_builder.h"
 
@@ -74,7 +75,6 @@ TEST(CheckBitmapFile, Table) {
          [&](BitmapBuilder& b) { rgb(3, 2, 32)(b); b.headerSize = 124; b.compression = 3; }, Readable},
         {"v4 header", [&](BitmapBuilder& b) { rgb(3, 2, 24)(b); b.headerSize = 108; }, Readable},
         {"gap before the pixels", [&](BitmapBuilder& b) { rgb(3, 2, 24)(b); b.dataOffset = 64; b.pixels.insert(0, 10, 'x'); }, Readable},
-        {"last row without its padding", [&](BitmapBuilder& b) { rgb(3, 2, 24)(b); b.pixels.resize(b.pixels.size() - 3); }, Readable},
         {"largest allowed", rgb(512, 512, 8), Readable},
 
         {"empty file", [](BitmapBuilder& b) { b.headerSize = 0; }, Unreadable},
@@ -89,6 +89,7 @@ TEST(CheckBitmapFile, Table) {
         {"bit fields on 24 bits", [&](BitmapBuilder& b) { rgb(3, 2, 24)(b); b.compression = 3; b.masks = true; }, Unreadable},
         {"bit fields without masks", [&](BitmapBuilder& b) { b.compression = 3; b.bits = 16; b.dataOffset = 54; }, Unreadable},
         {"embedded JPEG", [&](BitmapBuilder& b) { rgb(3, 2, 24)(b); b.compression = 4; }, Unreadable},
+        {"last row without its padding", [&](BitmapBuilder& b) { rgb(3, 2, 24)(b); b.pixels.resize(b.pixels.size() - 3); }, Unreadable},
         {"pixels cut short", [&](BitmapBuilder& b) { rgb(3, 2, 24)(b); b.pixels.resize(b.pixels.size() - 4); }, Unreadable},
         {"no pixels at all", [&](BitmapBuilder& b) { rgb(3, 2, 24)(b); b.pixels.clear(); }, Unreadable},
         {"colour table cut short", [&](BitmapBuilder& b) { b.bits = 8; b.tableColours = 10; b.coloursUsed = 256; b.dataOffset = 54 + 40; }, Unreadable},
@@ -142,6 +143,52 @@ TEST(CheckBitmapFile, Table) {
     };
     for (const Row& row : rows) {
         EXPECT_EQ(CheckBitmapFile(Sound(row.edit).Bytes()), row.expected) << row.name;
+    }
+}
+
+TEST(UncodedPixels, AreThoseNoRunGives) {
+    const auto file = [](int width, int height, const std::string& codes) {
+        BitmapBuilder b;
+        b.width = width;
+        b.height = height;
+        b.bits = 8;
+        b.compression = 1;
+        b.coloursUsed = b.tableColours = 2;
+        b.pixels = codes;
+        return b.Bytes();
+    };
+    using Spans = std::vector<PixelSpan>;
+    const struct {
+        std::string_view name;
+        std::string bytes;
+        Spans spans;
+    } rows[] = {
+        {"every pixel coded", file(4, 2, Rows(4, 2) + EndOfPicture), {}},
+        {"only the end code", file(4, 2, EndOfPicture), {{0, 1, 4}, {0, 0, 4}}},
+        {"bottom row short", file(4, 2, std::string("\2\1", 2) + EndOfPicture), {{2, 1, 2}, {0, 0, 4}}},
+        {"move right", file(4, 1, std::string("\1\1\0\2\2\0\1\1", 8) + EndOfPicture), {{1, 0, 2}}},
+        {"move up a row", file(3, 3, std::string("\0\2\1\1\2\1", 6) + EndOfPicture),
+         {{0, 2, 3}, {0, 1, 1}, {0, 0, 3}}},
+        {"top-down rows", [&] {
+             BitmapBuilder b;
+             b.width = 2;
+             b.height = -2;
+             b.bits = 8;
+             b.compression = 1;
+             b.tableColours = 256;
+             b.pixels = std::string("\2\1", 2) + EndOfPicture;
+             return b.Bytes();
+         }(), {{0, 1, 2}}},
+        {"not run-length", BitmapBuilder().ZeroPixels().Bytes(), {}},
+        {"unreadable", file(4, 2, Rows(4, 2)), {}},
+    };
+    for (const auto& row : rows) {
+        const Spans spans = UncodedPixels(row.bytes);
+        EXPECT_EQ(spans.size(), row.spans.size()) << row.name;
+        for (std::size_t i = 0; i < std::min(spans.size(), row.spans.size()); ++i) {
+            EXPECT_EQ(spans[i], row.spans[i]) << row.name << " " << spans[i].X << "," << spans[i].Y << "+"
+                                              << spans[i].Length;
+        }
     }
 }
 

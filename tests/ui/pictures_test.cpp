@@ -175,6 +175,27 @@ TEST_F(Pictures, FilesWithoutTheirPixelsOrTooLargeAreReported) {
     }
 }
 
+// Run-length codes that leave pixels out: those get colour index 0, as in a
+// Windows bitmap made from the file, never what the decoder's memory held.
+TEST_F(Pictures, PixelsNoRunGivesTakeTheFirstColour) {
+    BitmapBuilder bitmap;
+    bitmap.width = bitmap.height = 40;
+    bitmap.bits = 8;
+    bitmap.compression = 1;
+    bitmap.coloursUsed = bitmap.tableColours = 2;  // 0 red, 1 the key
+    bitmap.pixels = std::string("\x28\1\0\0\0\2\5\5\4\1\0\1", 12);  // the bottom row, a move, four pixels
+    std::ofstream(Dir() + "Data/ALFA.bmp", std::ios::binary) << bitmap.Bytes();
+    TForm1& form = Open();
+    ASSERT_TRUE(messages_.empty());
+    const QImage picture = form.Pictures().Picture(1).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(picture.size(), QSize(40, 40));
+    EXPECT_EQ(qAlpha(picture.pixel(0, 39)), 0) << "the bottom row is the key colour";
+    for (const QPoint at : {QPoint(0, 0), QPoint(20, 20), QPoint(39, 38), QPoint(4, 33), QPoint(9, 33)}) {
+        EXPECT_EQ(picture.pixel(at), qRgb(255, 0, 0)) << at.x() << "," << at.y();
+    }
+    EXPECT_EQ(qAlpha(picture.pixel(5, 33)), 0) << "a coded pixel of the key colour";
+}
+
 TEST_F(Pictures, LargestAllowedPictureIsShown) {
     WritePicture("ALFA.bmp", Solid(MaxPictureSide, MaxPictureSide, Qt::blue, Qt::green));
     TForm1& form = Open();
