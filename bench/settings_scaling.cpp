@@ -52,7 +52,8 @@ int main() {
             const LoadedSettings loaded = LoadSettings(file, SelectionState{});
             sink = SaveSettings(file, loaded.State, loaded.Place).size();
         });
-        c.floor = BestSeconds(runs, [&] { sink = static_cast<std::size_t>(std::count(file.begin(), file.end(), '\n')); });
+        c.floor = BestSeconds(
+            runs, [&] { sink = static_cast<std::size_t>(std::count(file.begin(), file.end(), '\n')); });
     }
     for (const Case& c : cases) {
         std::printf("%2zu MB: load + save %.2f ms per MB, line count floor %.3f ms per MB, %.1f x floor\n",
@@ -60,6 +61,7 @@ int main() {
                     c.loadSave / c.floor);
     }
     const double perMb1 = cases[0].loadSave / 1, perMb16 = cases[1].loadSave / 16;
-    std::printf("growth: 16 MB costs %.2f times per MB what 1 MB does (goal at most 1.3)\n", perMb16 / perMb1);
+    std::printf("growth: 16 MB costs %.2f times per MB what 1 MB does (goal at most 1.3)\n",
+                perMb16 / perMb1);
     return 0;
 }

@@ -195,7 +195,8 @@ std::string SetProfileValues(std::string_view text, std::span<const ProfileEntry
             newSectionLines[i] += write.line + "\r\n";
         }
     }
-    std::stable_sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.from < b.from; });
+    std::stable_sort(edits.begin(), edits.end(),
+                     [](const Edit& a, const Edit& b) { return a.from < b.from; });
 
     std::string result;
     std::size_t reserve = text.size();

@@ -109,8 +109,9 @@ LoadedSettings LoadSettings(std::optional<std::string_view> fileBytes, Selection
         loaded.State = std::move(state);
         return loaded;
     }
-    const KeyValues file(*fileBytes, {Of(LeftKey), Of(TopKey), Of(LastModelKey), Of(AngleKey), Of(RemapKey),
-                                      Of(SearchModeKey), Of(TemplateKey), Of(AngleEmptyKey), Of(RemapEmptyKey)});
+    const KeyValues file(*fileBytes,
+                         {Of(LeftKey), Of(TopKey), Of(LastModelKey), Of(AngleKey), Of(RemapKey),
+                          Of(SearchModeKey), Of(TemplateKey), Of(AngleEmptyKey), Of(RemapEmptyKey)});
     loaded.FileFound = true;
     loaded.Place = {file.Integer(LeftKey), file.Integer(TopKey)};
     state.CurrentModel = file.Integer(LastModelKey);

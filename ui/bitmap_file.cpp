@@ -83,10 +83,9 @@ std::optional<Layout> ReadLayout(const Bytes& file, std::string_view bytes) {
     layout.height = std::abs(layout.height);
     const std::uint32_t bits = layout.bits, compression = layout.compression;
     if (layout.width <= 0 || layout.height == 0 || planes != 1 || !KnownBitCount(bits)) return std::nullopt;
-    const bool compressionFits = compression == Rgb || (compression == Rle8 && bits == 8) ||
-                                 (compression == Rle4 && bits == 4) ||
-                                 (compression == BitFields && (bits == 16 || bits == 32) &&
-                                  headerSize != Os2HeaderSize);
+    const bool compressionFits =
+        compression == Rgb || (compression == Rle8 && bits == 8) || (compression == Rle4 && bits == 4) ||
+        (compression == BitFields && (bits == 16 || bits == 32) && headerSize != Os2HeaderSize);
     if (!compressionFits) return std::nullopt;
 
     // Headers of 40 bytes keep the three colour masks after them; the later
@@ -122,28 +121,28 @@ bool WalkRuns(const Bytes& file, const Layout& layout, Coded coded) {
             continue;
         }
         switch (code) {
-        case 0:  // end of row
-            x = 0;
-            ++y;
-            break;
-        case 1:  // end of picture
-            return true;
-        case 2:  // move right and on by rows
-            if (!file.Has(at, 2)) return false;
-            x += file.U8(at);
-            y += file.U8(at + 1);
-            at += 2;
-            if (x > width || y > height) return false;
-            break;
-        default: {  // code pixels given one by one, padded to a 16-bit boundary
-            if (y >= height || x + code > width) return false;
-            std::size_t length = layout.bits == 8 ? code : (code + 1u) / 2u;
-            length += length & 1u;
-            if (!file.Has(at, length)) return false;
-            coded(x, y, code);
-            at += length;
-            x += code;
-        }
+            case 0:  // end of row
+                x = 0;
+                ++y;
+                break;
+            case 1:  // end of picture
+                return true;
+            case 2:  // move right and on by rows
+                if (!file.Has(at, 2)) return false;
+                x += file.U8(at);
+                y += file.U8(at + 1);
+                at += 2;
+                if (x > width || y > height) return false;
+                break;
+            default: {  // code pixels given one by one, padded to a 16-bit boundary
+                if (y >= height || x + code > width) return false;
+                std::size_t length = layout.bits == 8 ? code : (code + 1u) / 2u;
+                length += length & 1u;
+                if (!file.Has(at, length)) return false;
+                coded(x, y, code);
+                at += length;
+                x += code;
+            }
         }
     }
 }

@@ -45,9 +45,12 @@ std::optional<QByteArray> ReadPictureFile(const QString& path, bool& tooLarge) {
 
 // A picture the set can hold, or the reason it cannot, in the user's words.
 QImage ReadPicture(const QString& path, const QString& shownPath, QString& complaint) {
-    const QString unreadable = QStringLiteral("Файл ") + shownPath + QStringLiteral(" не удалось прочитать как рисунок BMP!");
-    const QString tooLarge = QStringLiteral("Файл ") + shownPath +
-                             QStringLiteral(" слишком велик: рисунок больше %1\u00a0×\u00a0%1 точек!").arg(MaxPictureSide);
+    const QString unreadable =
+        QStringLiteral("Файл ") + shownPath + QStringLiteral(" не удалось прочитать как рисунок BMP!");
+    // The size stays on one line of the box.
+    const QString tooLarge =
+        QStringLiteral("Файл ") + shownPath +
+        QStringLiteral(" слишком велик: рисунок больше %1\u00a0×\u00a0%1 точек!").arg(MaxPictureSide);
     bool overLimit = false;
     auto bytes = ReadPictureFile(path, overLimit);
     if (!bytes) {
@@ -145,7 +148,8 @@ void PictureSet::LoadPictures(const QString& programDir, const Complaint& compla
         QImage image;
         if (path.isEmpty()) {
             const QString looked = data ? QDir(dataDir).filePath(name) : programDir + relative;
-            complain(QStringLiteral("Файл ") + QDir::toNativeSeparators(looked) + QStringLiteral(" не найден!"));
+            complain(QStringLiteral("Файл ") + QDir::toNativeSeparators(looked) +
+                     QStringLiteral(" не найден!"));
         } else {
             QString complaint;
             image = ReadPicture(path, QDir::toNativeSeparators(path), complaint);

@@ -14,8 +14,8 @@ struct BitmapBuilder {
     std::uint16_t planes = 1, bits = 24;
     std::uint32_t compression = 0;
     std::uint32_t coloursUsed = 0;
-    std::uint32_t tableColours = 0;  // entries written after the header (and masks)
-    bool masks = false;              // three colour masks after a 40-byte header
+    std::uint32_t tableColours = 0;           // entries written after the header (and masks)
+    bool masks = false;                       // three colour masks after a 40-byte header
     std::optional<std::uint32_t> dataOffset;  // right after the table unless given
     std::string pixels;
 

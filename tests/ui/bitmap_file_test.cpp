@@ -66,41 +66,165 @@ TEST(CheckBitmapFile, Table) {
         {"8 bits full table", rgb(7, 3, 8), Readable},
         {"4 bits", rgb(7, 3, 4), Readable},
         {"1 bit", rgb(9, 3, 1), Readable},
-        {"8 bits, 2 colours used", [&](BitmapBuilder& b) { rgb(4, 4, 8)(b); b.coloursUsed = b.tableColours = 2; }, Readable},
+        {"8 bits, 2 colours used",
+         [&](BitmapBuilder& b) {
+             rgb(4, 4, 8)(b);
+             b.coloursUsed = b.tableColours = 2;
+         },
+         Readable},
         {"top-down", [&](BitmapBuilder& b) { rgb(3, -2, 24)(b); }, Readable},
-        {"oldest header", [&](BitmapBuilder& b) { b.headerSize = 12; rgb(9, 3, 1)(b); }, Readable},
+        {"oldest header",
+         [&](BitmapBuilder& b) {
+             b.headerSize = 12;
+             rgb(9, 3, 1)(b);
+         },
+         Readable},
         {"bit fields after the header",
-         [&](BitmapBuilder& b) { rgb(3, 2, 16)(b); b.compression = 3; b.masks = true; }, Readable},
+         [&](BitmapBuilder& b) {
+             rgb(3, 2, 16)(b);
+             b.compression = 3;
+             b.masks = true;
+         },
+         Readable},
         {"bit fields in a v5 header",
-         [&](BitmapBuilder& b) { rgb(3, 2, 32)(b); b.headerSize = 124; b.compression = 3; }, Readable},
-        {"v4 header", [&](BitmapBuilder& b) { rgb(3, 2, 24)(b); b.headerSize = 108; }, Readable},
-        {"gap before the pixels", [&](BitmapBuilder& b) { rgb(3, 2, 24)(b); b.dataOffset = 64; b.pixels.insert(0, 10, 'x'); }, Readable},
+         [&](BitmapBuilder& b) {
+             rgb(3, 2, 32)(b);
+             b.headerSize = 124;
+             b.compression = 3;
+         },
+         Readable},
+        {"v4 header",
+         [&](BitmapBuilder& b) {
+             rgb(3, 2, 24)(b);
+             b.headerSize = 108;
+         },
+         Readable},
+        {"gap before the pixels",
+         [&](BitmapBuilder& b) {
+             rgb(3, 2, 24)(b);
+             b.dataOffset = 64;
+             b.pixels.insert(0, 10, 'x');
+         },
+         Readable},
         {"largest allowed", rgb(512, 512, 8), Readable},
 
         {"empty file", [](BitmapBuilder& b) { b.headerSize = 0; }, Unreadable},
-        {"unknown header size", [&](BitmapBuilder& b) { rgb(3, 2, 24)(b); b.headerSize = 20; }, Unreadable},
+        {"unknown header size",
+         [&](BitmapBuilder& b) {
+             rgb(3, 2, 24)(b);
+             b.headerSize = 20;
+         },
+         Unreadable},
         {"width 0", rgb(0, 2, 24), Unreadable},
         {"height 0", rgb(3, 0, 24), Unreadable},
-        {"negative width", [&](BitmapBuilder& b) { rgb(3, 2, 24)(b); b.width = -3; }, Unreadable},
-        {"two planes", [&](BitmapBuilder& b) { rgb(3, 2, 24)(b); b.planes = 2; }, Unreadable},
-        {"bit count 2", [&](BitmapBuilder& b) { rgb(3, 2, 24)(b); b.bits = 2; }, Unreadable},
-        {"bit count 0", [&](BitmapBuilder& b) { rgb(3, 2, 24)(b); b.bits = 0; }, Unreadable},
-        {"run-length 8 on 4 bits", [&](BitmapBuilder& b) { rgb(3, 2, 4)(b); b.compression = 1; }, Unreadable},
-        {"bit fields on 24 bits", [&](BitmapBuilder& b) { rgb(3, 2, 24)(b); b.compression = 3; b.masks = true; }, Unreadable},
-        {"bit fields without masks", [&](BitmapBuilder& b) { b.compression = 3; b.bits = 16; b.dataOffset = 54; }, Unreadable},
-        {"embedded JPEG", [&](BitmapBuilder& b) { rgb(3, 2, 24)(b); b.compression = 4; }, Unreadable},
-        {"last row without its padding", [&](BitmapBuilder& b) { rgb(3, 2, 24)(b); b.pixels.resize(b.pixels.size() - 3); }, Unreadable},
-        {"pixels cut short", [&](BitmapBuilder& b) { rgb(3, 2, 24)(b); b.pixels.resize(b.pixels.size() - 4); }, Unreadable},
-        {"no pixels at all", [&](BitmapBuilder& b) { rgb(3, 2, 24)(b); b.pixels.clear(); }, Unreadable},
-        {"colour table cut short", [&](BitmapBuilder& b) { b.bits = 8; b.tableColours = 10; b.coloursUsed = 256; b.dataOffset = 54 + 40; }, Unreadable},
-        {"data offset past the end", [&](BitmapBuilder& b) { rgb(3, 2, 24)(b); b.dataOffset = 1000; }, Unreadable},
-        {"data offset in the header", [&](BitmapBuilder& b) { rgb(3, 2, 24)(b); b.dataOffset = 20; }, Unreadable},
-        {"data offset in the colour table", [&](BitmapBuilder& b) { rgb(4, 4, 8)(b); b.dataOffset = 54 + 16; }, Unreadable},
+        {"negative width",
+         [&](BitmapBuilder& b) {
+             rgb(3, 2, 24)(b);
+             b.width = -3;
+         },
+         Unreadable},
+        {"two planes",
+         [&](BitmapBuilder& b) {
+             rgb(3, 2, 24)(b);
+             b.planes = 2;
+         },
+         Unreadable},
+        {"bit count 2",
+         [&](BitmapBuilder& b) {
+             rgb(3, 2, 24)(b);
+             b.bits = 2;
+         },
+         Unreadable},
+        {"bit count 0",
+         [&](BitmapBuilder& b) {
+             rgb(3, 2, 24)(b);
+             b.bits = 0;
+         },
+         Unreadable},
+        {"run-length 8 on 4 bits",
+         [&](BitmapBuilder& b) {
+             rgb(3, 2, 4)(b);
+             b.compression = 1;
+         },
+         Unreadable},
+        {"bit fields on 24 bits",
+         [&](BitmapBuilder& b) {
+             rgb(3, 2, 24)(b);
+             b.compression = 3;
+             b.masks = true;
+         },
+         Unreadable},
+        {"bit fields without masks",
+         [&](BitmapBuilder& b) {
+             b.compression = 3;
+             b.bits = 16;
+             b.dataOffset = 54;
+         },
+         Unreadable},
+        {"embedded JPEG",
+         [&](BitmapBuilder& b) {
+             rgb(3, 2, 24)(b);
+             b.compression = 4;
+         },
+         Unreadable},
+        {"last row without its padding",
+         [&](BitmapBuilder& b) {
+             rgb(3, 2, 24)(b);
+             b.pixels.resize(b.pixels.size() - 3);
+         },
+         Unreadable},
+        {"pixels cut short",
+         [&](BitmapBuilder& b) {
+             rgb(3, 2, 24)(b);
+             b.pixels.resize(b.pixels.size() - 4);
+         },
+         Unreadable},
+        {"no pixels at all",
+         [&](BitmapBuilder& b) {
+             rgb(3, 2, 24)(b);
+             b.pixels.clear();
+         },
+         Unreadable},
+        {"colour table cut short",
+         [&](BitmapBuilder& b) {
+             b.bits = 8;
+             b.tableColours = 10;
+             b.coloursUsed = 256;
+             b.dataOffset = 54 + 40;
+         },
+         Unreadable},
+        {"data offset past the end",
+         [&](BitmapBuilder& b) {
+             rgb(3, 2, 24)(b);
+             b.dataOffset = 1000;
+         },
+         Unreadable},
+        {"data offset in the header",
+         [&](BitmapBuilder& b) {
+             rgb(3, 2, 24)(b);
+             b.dataOffset = 20;
+         },
+         Unreadable},
+        {"data offset in the colour table",
+         [&](BitmapBuilder& b) {
+             rgb(4, 4, 8)(b);
+             b.dataOffset = 54 + 16;
+         },
+         Unreadable},
         {"data offset one byte late",
-         [&](BitmapBuilder& b) { rgb(3, 2, 24)(b); b.pixels.resize(b.pixels.size() - 3); b.dataOffset = 55; },
+         [&](BitmapBuilder& b) {
+             rgb(3, 2, 24)(b);
+             b.pixels.resize(b.pixels.size() - 3);
+             b.dataOffset = 55;
+         },
          Unreadable},
         // 5792 x 5792 declared in 118 bytes: the file that took gigabytes.
-        {"huge with nothing behind it", [](BitmapBuilder& b) { b.width = b.height = 5792; b.pixels = std::string(64, '\0'); }, Unreadable},
+        {"huge with nothing behind it",
+         [](BitmapBuilder& b) {
+             b.width = b.height = 5792;
+             b.pixels = std::string(64, '\0');
+         },
+         Unreadable},
 
         {"wider than allowed", rgb(513, 1, 8), TooLarge},
         {"taller than allowed", rgb(1, 513, 8), TooLarge},
@@ -115,7 +239,8 @@ TEST(CheckBitmapFile, Table) {
         Rows8(4, 2, std::string("\5\1", 2) + EndOfPicture, Unreadable, "runs: past the right edge"),
         Rows8(4, 2, std::string("\3\1\2\1", 4) + EndOfPicture, Unreadable, "runs: second run past the edge"),
         Rows8(4, 2, Rows(4, 3) + EndOfPicture, Unreadable, "runs: more rows than the picture"),
-        Rows8(4, 2, std::string("\0\5\1\1\1\1\1\0", 8) + EndOfPicture, Unreadable, "runs: pixels one by one past the edge"),
+        Rows8(4, 2, std::string("\0\5\1\1\1\1\1\0", 8) + EndOfPicture, Unreadable,
+              "runs: pixels one by one past the edge"),
         Rows8(4, 2, std::string("\0\4\1\1", 4), Unreadable, "runs: pixels one by one cut short"),
         Rows8(4, 2, std::string("\0\2\5\0", 4) + EndOfPicture, Unreadable, "runs: move past the right edge"),
         Rows8(4, 2, std::string("\0\2\0\3", 4) + EndOfPicture, Unreadable, "runs: move past the top"),
@@ -167,9 +292,11 @@ TEST(UncodedPixels, AreThoseNoRunGives) {
         {"only the end code", file(4, 2, EndOfPicture), {{0, 1, 4}, {0, 0, 4}}},
         {"bottom row short", file(4, 2, std::string("\2\1", 2) + EndOfPicture), {{2, 1, 2}, {0, 0, 4}}},
         {"move right", file(4, 1, std::string("\1\1\0\2\2\0\1\1", 8) + EndOfPicture), {{1, 0, 2}}},
-        {"move up a row", file(3, 3, std::string("\0\2\1\1\2\1", 6) + EndOfPicture),
+        {"move up a row",
+         file(3, 3, std::string("\0\2\1\1\2\1", 6) + EndOfPicture),
          {{0, 2, 3}, {0, 1, 1}, {0, 0, 3}}},
-        {"top-down rows", [&] {
+        {"top-down rows",
+         [&] {
              BitmapBuilder b;
              b.width = 2;
              b.height = -2;
@@ -178,7 +305,8 @@ TEST(UncodedPixels, AreThoseNoRunGives) {
              b.tableColours = 256;
              b.pixels = std::string("\2\1", 2) + EndOfPicture;
              return b.Bytes();
-         }(), {{0, 1, 2}}},
+         }(),
+         {{0, 1, 2}}},
         {"not run-length", BitmapBuilder().ZeroPixels().Bytes(), {}},
         {"unreadable", file(4, 2, Rows(4, 2)), {}},
     };
@@ -186,15 +314,15 @@ TEST(UncodedPixels, AreThoseNoRunGives) {
         const Spans spans = UncodedPixels(row.bytes);
         EXPECT_EQ(spans.size(), row.spans.size()) << row.name;
         for (std::size_t i = 0; i < std::min(spans.size(), row.spans.size()); ++i) {
-            EXPECT_EQ(spans[i], row.spans[i]) << row.name << " " << spans[i].X << "," << spans[i].Y << "+"
-                                              << spans[i].Length;
+            EXPECT_EQ(spans[i], row.spans[i])
+                << row.name << " " << spans[i].X << "," << spans[i].Y << "+" << spans[i].Length;
         }
     }
 }
 
 TEST(CheckBitmapFile, NotABitmap) {
     for (const std::string& bytes : {std::string(), std::string("BM"), std::string("not a bitmap at all"),
-                                    std::string("MB") + BitmapBuilder().ZeroPixels().Bytes().substr(2)}) {
+                                     std::string("MB") + BitmapBuilder().ZeroPixels().Bytes().substr(2)}) {
         EXPECT_EQ(CheckBitmapFile(bytes), BitmapCheck::Unreadable) << bytes;
     }
     const std::string sound = BitmapBuilder().ZeroPixels().Bytes();
