@@ -76,7 +76,8 @@ void FindKeys(std::string_view text, std::vector<KeyPlace>& places) {
     std::size_t begin = 0;
     std::size_t open = places.size();  // places not yet past their section
     while (begin < text.size() && open > 0) {
-        const auto end = std::min(text.find_first_of("\r\n", begin), text.size());
+        std::size_t end = begin;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
         std::size_t next = end;
         if (next < text.size()) next += text.compare(next, 2, "\r\n") == 0 ? 2u : 1u;
         const Line line = Classify(text, begin, end, next);
