@@ -2,8 +2,10 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace korvalen {
 
@@ -12,18 +14,41 @@ namespace korvalen {
 // their case and surrounding blanks, the first section of a name and the
 // first key in it win, values are trimmed and lose one pair of matching
 // quotes, CR LF, LF and CR all end lines. The text is the file's bytes.
+//
+// In the file's text blanks, tabs and vertical tabs around names and values
+// do not count; of the names the program passes in, only blanks are dropped.
 
 inline constexpr std::size_t ProfileValueLimit = 2047;
+
+struct ProfileKey {
+    std::string_view Section;
+    std::string_view Key;
+};
+
+struct ProfileEntry {
+    std::string_view Section;
+    std::string_view Key;
+    std::string_view Value;
+};
 
 // Nothing when the section or key is absent. At most ProfileValueLimit bytes.
 std::optional<std::string> ProfileValue(std::string_view text, std::string_view section,
                                         std::string_view key);
 
+// The values of all the keys, in their order, from one pass over the text, so
+// reading many keys costs what reading one does.
+std::vector<std::optional<std::string>> ProfileValues(std::string_view text,
+                                                      std::span<const ProfileKey> keys);
+
 // The text with the key set, edited in place: every other byte of the file
 // stays, an existing key keeps its spelling and its line, a new key follows
 // the last key of its section, a new section goes at the end. Line breaks in
-// the value become blanks, since they would write lines of their own.
+// the value become blanks, since they would write lines of their own. A
+// written line ends in CR LF even where the file's last line had no break.
 std::string SetProfileValue(std::string_view text, std::string_view section, std::string_view key,
                             std::string_view value);
+
+// The same as setting each entry in turn, from one pass over the text.
+std::string SetProfileValues(std::string_view text, std::span<const ProfileEntry> entries);
 
 }  // namespace korvalen

@@ -4,6 +4,9 @@
 #include "core/integer_text.h"
 #include "core/profile_text.h"
 
+#include <initializer_list>
+#include <vector>
+
 namespace korvalen {
 namespace {
 
@@ -33,26 +36,62 @@ constexpr TextKey TemplateKey{"String", "String"};
 constexpr IntegerKey AngleEmptyKey{"String", "AngEmpty", 0, INT32_MIN, INT32_MAX};
 constexpr IntegerKey RemapEmptyKey{"String", "RemEmpty", 0, INT32_MIN, INT32_MAX};
 
-std::int32_t Read(std::string_view file, const IntegerKey& key) {
-    const auto text = ProfileValue(file, key.Section, key.Key);
-    const auto value = text ? ReadInteger(*text) : std::nullopt;
-    if (!value || *value < key.Lowest || *value > key.Highest) return key.Default;
-    return *value;
-}
+// The file is split once for all the keys a load reads, and once for all
+// the keys a save writes: a key at a time would split it again for each.
+class KeyValues {
+public:
+    KeyValues(std::string_view file, std::initializer_list<ProfileKey> keys)
+        : keys_(keys), values_(ProfileValues(file, keys_)) {}
 
-bool ReadFlag(std::string_view file, const IntegerKey& key) { return Read(file, key) != 0; }
+    std::int32_t Integer(const IntegerKey& key) const {
+        const auto& text = Find(key.Section, key.Key);
+        const auto value = text ? ReadInteger(*text) : std::nullopt;
+        if (!value || *value < key.Lowest || *value > key.Highest) return key.Default;
+        return *value;
+    }
+    bool Flag(const IntegerKey& key) const { return Integer(key) != 0; }
+    std::string Text(const TextKey& key) const {
+        return Cp1251ToUtf8(Find(key.Section, key.Key).value_or(std::string()));
+    }
 
-std::string Read(std::string_view file, const TextKey& key) {
-    return Cp1251ToUtf8(ProfileValue(file, key.Section, key.Key).value_or(std::string()));
-}
+private:
+    const std::optional<std::string>& Find(std::string_view section, std::string_view key) const {
+        for (std::size_t i = 0; i < keys_.size(); ++i) {
+            if (keys_[i].Section == section && keys_[i].Key == key) return values_[i];
+        }
+        static const std::optional<std::string> none;
+        return none;
+    }
 
-void Write(std::string& file, const IntegerKey& key, std::int32_t value) {
-    file = SetProfileValue(file, key.Section, key.Key, WriteInteger(value));
-}
+    std::vector<ProfileKey> keys_;
+    std::vector<std::optional<std::string>> values_;
+};
 
-void Write(std::string& file, const TextKey& key, std::string_view utf8) {
-    file = SetProfileValue(file, key.Section, key.Key, Utf8ToCp1251(utf8));
-}
+ProfileKey Of(const IntegerKey& key) { return {key.Section, key.Key}; }
+ProfileKey Of(const TextKey& key) { return {key.Section, key.Key}; }
+
+class KeyWrites {
+public:
+    void Add(const IntegerKey& key, std::int32_t value) {
+        texts_.push_back(WriteInteger(value));
+        keys_.push_back(Of(key));
+    }
+    void Add(const TextKey& key, std::string_view utf8) {
+        texts_.push_back(Utf8ToCp1251(utf8));
+        keys_.push_back(Of(key));
+    }
+    std::string Apply(std::string_view file) const {
+        std::vector<ProfileEntry> entries;
+        for (std::size_t i = 0; i < keys_.size(); ++i) {
+            entries.push_back({keys_[i].Section, keys_[i].Key, texts_[i]});
+        }
+        return SetProfileValues(file, entries);
+    }
+
+private:
+    std::vector<ProfileKey> keys_;
+    std::vector<std::string> texts_;
+};
 
 }  // namespace
 
@@ -70,36 +109,38 @@ LoadedSettings LoadSettings(std::optional<std::string_view> fileBytes, Selection
         loaded.State = std::move(state);
         return loaded;
     }
-    const std::string_view file = *fileBytes;
+    const KeyValues file(*fileBytes,
+                         {Of(LeftKey), Of(TopKey), Of(LastModelKey), Of(AngleKey), Of(RemapKey),
+                          Of(SearchModeKey), Of(TemplateKey), Of(AngleEmptyKey), Of(RemapEmptyKey)});
     loaded.FileFound = true;
-    loaded.Place = {Read(file, LeftKey), Read(file, TopKey)};
-    state.CurrentModel = Read(file, LastModelKey);
-    state.Angle = Read(file, AngleKey);
-    state.RemapChoice = Read(file, RemapKey);
-    state.SearchMode = Read(file, SearchModeKey);
-    state.Template = Read(file, TemplateKey);
-    state.AngleEmpty = ReadFlag(file, AngleEmptyKey);
-    state.RemapEmpty = ReadFlag(file, RemapEmptyKey);
+    loaded.Place = {file.Integer(LeftKey), file.Integer(TopKey)};
+    state.CurrentModel = file.Integer(LastModelKey);
+    state.Angle = file.Integer(AngleKey);
+    state.RemapChoice = file.Integer(RemapKey);
+    state.SearchMode = file.Integer(SearchModeKey);
+    state.Template = file.Text(TemplateKey);
+    state.AngleEmpty = file.Flag(AngleEmptyKey);
+    state.RemapEmpty = file.Flag(RemapEmptyKey);
     loaded.State = std::move(state);
     return loaded;
 }
 
 std::string SaveSettings(std::string_view oldFileBytes, const SelectionState& state,
                          std::optional<WindowPlace> place) {
-    std::string file(oldFileBytes);
+    KeyWrites writes;
     if (place) {
-        Write(file, LeftKey, place->Left);
-        Write(file, TopKey, place->Top);
+        writes.Add(LeftKey, place->Left);
+        writes.Add(TopKey, place->Top);
     }
     // This order gives a new file the sections in the order users know.
-    Write(file, LastModelKey, state.CurrentModel);
-    Write(file, AngleKey, state.Angle);
-    Write(file, RemapKey, state.RemapChoice);
-    Write(file, SearchModeKey, state.SearchMode);
-    Write(file, TemplateKey, state.Template);
-    Write(file, AngleEmptyKey, state.AngleEmpty ? 1 : 0);
-    Write(file, RemapEmptyKey, state.RemapEmpty ? 1 : 0);
-    return file;
+    writes.Add(LastModelKey, state.CurrentModel);
+    writes.Add(AngleKey, state.Angle);
+    writes.Add(RemapKey, state.RemapChoice);
+    writes.Add(SearchModeKey, state.SearchMode);
+    writes.Add(TemplateKey, state.Template);
+    writes.Add(AngleEmptyKey, state.AngleEmpty ? 1 : 0);
+    writes.Add(RemapEmptyKey, state.RemapEmpty ? 1 : 0);
+    return writes.Apply(oldFileBytes);
 }
 
 SelectionState LoadConsoleSettings(std::optional<std::string_view> fileBytes, SelectionState state) {
@@ -108,10 +149,11 @@ SelectionState LoadConsoleSettings(std::optional<std::string_view> fileBytes, Se
     state.RemapEmpty = false;
     state.Template.clear();
     if (!fileBytes) return state;
-    state.Angle = Read(*fileBytes, AngleKey);
-    state.Template = Read(*fileBytes, TemplateKey);
-    state.AngleEmpty = ReadFlag(*fileBytes, AngleEmptyKey);
-    state.RemapEmpty = ReadFlag(*fileBytes, RemapEmptyKey);
+    const KeyValues file(*fileBytes, {Of(AngleKey), Of(TemplateKey), Of(AngleEmptyKey), Of(RemapEmptyKey)});
+    state.Angle = file.Integer(AngleKey);
+    state.Template = file.Text(TemplateKey);
+    state.AngleEmpty = file.Flag(AngleEmptyKey);
+    state.RemapEmpty = file.Flag(RemapEmptyKey);
     return state;
 }
 

@@ -1,10 +1,15 @@
 #include "platform/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+
+#include "platform/temporary_name.h"
 
 namespace korvalen::platform {
 namespace {
@@ -54,50 +59,124 @@ bool DirectoryExists(const std::string& path) {
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-    FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!file.Valid()) return std::nullopt;
+namespace {
+
+struct FileRead {
+    bool regular = false;  // a regular file, or a link to one
+    std::optional<std::string> bytes;
+};
+
+// Only a regular file is read, and only the bytes it holds when opened: a
+// FIFO would block the open, and a device such as /dev/zero never ends.
+FileRead ReadRegularFile(const std::string& path) {
+    // Without O_NONBLOCK, opening a FIFO waits for a writer that never comes.
+    FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat info {};
-    if (fstat(file.Get(), &info) != 0 || S_ISDIR(info.st_mode)) return std::nullopt;
-    std::string bytes;
-    char buffer[16384];
-    for (;;) {
-        const ssize_t count = read(file.Get(), buffer, sizeof buffer);
+    if (!file.Valid()) {
+        return {stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode), std::nullopt};
+    }
+    if (fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return {};
+    std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
+    std::size_t filled = 0;
+    while (filled < bytes.size()) {
+        const ssize_t count = read(file.Get(), bytes.data() + filled, bytes.size() - filled);
         if (count < 0) {
             if (errno == EINTR) continue;
-            return std::nullopt;
+            return {true, std::nullopt};
         }
-        if (count == 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(count));
+        if (count == 0) break;  // it shrank since it was opened
+        filled += static_cast<std::size_t>(count);
     }
-    return bytes;
+    bytes.resize(filled);
+    return {true, std::move(bytes)};
 }
 
+// The file that a write to path changes: the end of its chain of symbolic
+// links, which need not exist yet. Nothing when the chain cannot be followed.
+std::optional<std::string> LinkTarget(std::string path) {
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat info {};
+        if (lstat(path.c_str(), &info) != 0) {
+            if (errno == ENOENT) return path;
+            return std::nullopt;
+        }
+        if (!S_ISLNK(info.st_mode)) return path;
+        std::string target(PATH_MAX, '\0');
+        const ssize_t length = readlink(path.c_str(), target.data(), target.size());
+        if (length < 0 || static_cast<std::size_t>(length) >= target.size()) return std::nullopt;
+        target.resize(static_cast<std::size_t>(length));
+        if (target.empty()) return std::nullopt;
+        if (target.front() != '/') {
+            const auto slash = path.rfind('/');
+            target.insert(0, slash == std::string::npos ? std::string() : path.substr(0, slash + 1));
+        }
+        path = std::move(target);
+    }
+    return std::nullopt;
+}
+
+// A save holds a lock on its temporary file until it is renamed, so a file
+// that can be locked is one whose save was killed. Another program's files
+// never match the name.
+void RemoveStaleTemporaries(const std::string& folder, std::string_view fileName) {
+    const std::string listed = folder.empty() ? std::string(".") : folder;
+    DIR* const dir = opendir(listed.c_str());
+    if (!dir) return;
+    while (const dirent* entry = readdir(dir)) {
+        if (!IsOwnTemporary(entry->d_name, fileName)) continue;
+        const std::string path = folder + entry->d_name;
+        FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+        struct stat info {};
+        if (file.Valid() && fstat(file.Get(), &info) == 0 && S_ISREG(info.st_mode) &&
+            flock(file.Get(), LOCK_EX | LOCK_NB) == 0) {
+            unlink(path.c_str());
+        }
+    }
+    closedir(dir);
+}
+
+}  // namespace
+
+std::optional<std::string> ReadWholeFile(const std::string& path) { return ReadRegularFile(path).bytes; }
+
 std::optional<std::string> ReadProfileFile(const std::string& path) {
-    if (!FileExists(path)) return std::nullopt;
-    return ReadWholeFile(path).value_or(std::string());
+    FileRead file = ReadRegularFile(path);
+    if (!file.regular) return std::nullopt;
+    return std::move(file.bytes).value_or(std::string());
 }
 
 std::optional<WriteError> ReplaceFile(const std::string& path, std::string_view bytes) {
+    // A linked file is written where it is, so the link stays a link.
+    const auto target = LinkTarget(path);
+    if (!target) return RefusedWrite(path);
     mode_t mode = 0644;
     struct stat info {};
-    if (stat(path.c_str(), &info) == 0) {
+    if (stat(target->c_str(), &info) == 0) {
         constexpr mode_t anyWrite = S_IWUSR | S_IWGRP | S_IWOTH;
-        if (S_ISDIR(info.st_mode) || (info.st_mode & anyWrite) == 0 || access(path.c_str(), W_OK) != 0) {
+        if (!S_ISREG(info.st_mode) || (info.st_mode & anyWrite) == 0 || access(target->c_str(), W_OK) != 0) {
             return RefusedWrite(path);
         }
         mode = info.st_mode & 07777;
+    } else if (errno != ENOENT) {
+        return RefusedWrite(path);
     }
 
-    std::string temporary = path + ".XXXXXX";
-    FileDescriptor file(mkostemp(temporary.data(), O_CLOEXEC));
+    const auto slash = target->rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : target->substr(0, slash + 1);
+    const std::string name = target->substr(folder.size());
+    RemoveStaleTemporaries(folder, name);
+
+    std::string temporary = folder + TemporaryPattern(name);
+    FileDescriptor file(mkostemps(temporary.data(), static_cast<int>(TemporarySuffix.size()), O_CLOEXEC));
     if (!file.Valid()) return RefusedWrite(path);
-    const bool written = fchmod(file.Get(), mode) == 0 && WriteAll(file.Get(), bytes) &&
-                         fsync(file.Get()) == 0 && file.Close();
-    if (!written || rename(temporary.c_str(), path.c_str()) != 0) {
+    // Held until the rename, so that another save's clean-up leaves this file.
+    const bool written = flock(file.Get(), LOCK_EX) == 0 && fchmod(file.Get(), mode) == 0 &&
+                         WriteAll(file.Get(), bytes) && fsync(file.Get()) == 0;
+    if (!written || rename(temporary.c_str(), target->c_str()) != 0) {
         unlink(temporary.c_str());
         return RefusedWrite(path);
     }
+    file.Close();
     return std::nullopt;
 }
 

@@ -9,11 +9,14 @@ namespace korvalen::platform {
 bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);
 
-// Nothing when the file does not exist or cannot be read.
+// Nothing when the file does not exist, is no regular file (a FIFO, a device,
+// a folder, or a link to one) or cannot be read. Reads the bytes the file
+// holds when it is opened, and no more.
 std::optional<std::string> ReadWholeFile(const std::string& path);
 
-// Nothing when the file does not exist. One that exists but cannot be read
-// holds no keys, as Windows' profile reader sees it, so it reads as empty.
+// Nothing when there is no regular file at path. One that exists but cannot
+// be read holds no keys, as Windows' profile reader sees it, so it reads as
+// empty.
 std::optional<std::string> ReadProfileFile(const std::string& path);
 
 // Writes all of bytes to an open descriptor, going on after interrupted and
@@ -30,7 +33,9 @@ WriteError RefusedWrite(const std::string& path);
 // Replaces the file's contents all at once through a temporary file in the same
 // folder, so a crash or a full disk never leaves half a file. A read-only file
 // is refused even for root, as on the system the settings files come from, and
-// then stays as it was.
+// then stays as it was; so is anything that is not a regular file. A symbolic
+// link is written through: the file it leads to is replaced, beside it, and
+// the link stays. Temporary files left there by killed saves are removed.
 std::optional<WriteError> ReplaceFile(const std::string& path, std::string_view bytes);
 
 }  // namespace korvalen::platform

@@ -1,6 +1,7 @@
 #include "app/console_line.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -126,12 +127,25 @@ TEST(ConsoleLine, FailuresAreSilentWithExitCodeZero) {
     }
 }
 
+// A FIFO would block the read for ever, and /dev/zero would fill the memory.
 TEST(ConsoleLine, SettingsThatCannotBeReadGiveTheDefaults) {
-    PortableFolder folder;
-    std::filesystem::create_directory(folder.Dir() + "Settings.ini");
-    const auto result = RunProgram(folder.Program(), {"A"});
-    EXPECT_EQ(result.ExitCode, 0);
-    EXPECT_TRUE(std::regex_match(result.Out, std::regex("([0-9]|[12][0-9]|3[0-5]) 0 [A-Z0-9]+"))) << result.Out;
+    namespace fs = std::filesystem;
+    const struct {
+        std::string_view name;
+        void (*make)(const std::string& path);
+    } rows[] = {
+        {"folder", [](const std::string& path) { fs::create_directory(path); }},
+        {"fifo", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); }},
+        {"link to /dev/zero", [](const std::string& path) { fs::create_symlink("/dev/zero", path); }},
+    };
+    for (const auto& row : rows) {
+        PortableFolder folder;
+        row.make(folder.Dir() + "Settings.ini");
+        const auto result = RunProgram(folder.Program(), {"A"});
+        EXPECT_EQ(result.ExitCode, 0) << row.name;
+        EXPECT_TRUE(std::regex_match(result.Out, std::regex("([0-9]|[12][0-9]|3[0-5]) 0 [A-Z0-9]+")))
+            << row.name << ": " << result.Out;
+    }
 }
 
 TEST(ConsoleLine, EveryModelAppearsOverRepeatedRuns) {

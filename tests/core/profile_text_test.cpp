@@ -41,10 +41,39 @@ TEST(ProfileValue, ReadsByWindowsRules) {
         {"no closing bracket", "[Model\r\nAngle=3\r\n", "Model", "Angle", "3"},
         {"empty file", "", "Model", "Angle", std::nullopt},
         {"blank lines", "\r\n\r\n[Model]\r\n\r\nAngle=4\r\n\r\n", "Model", "Angle", "4"},
+        {"vertical tab before section", "\v[Position]\r\nLeft=5\r\n", "Position", "Left", "5"},
+        {"vertical tab in brackets", "[\vPosition\v]\r\nLeft=5\r\n", "Position", "Left", "5"},
+        {"vertical tab around key", "[Position]\r\n\vLeft\v=5\r\n", "Position", "Left", "5"},
+        {"vertical tab around value", "[String]\r\nString=\vabc\v\r\n", "String", "String", "abc"},
+        {"vertical tab before comment", "[Model]\r\n\v;Angle=1\r\n", "Model", "Angle", std::nullopt},
+        {"vertical tab inside value", "[String]\r\nString=a\vb\r\n", "String", "String", "a\vb"},
+        {"form feed is no blank", "[String]\r\nString=\fabc\r\n", "String", "String", "\fabc"},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(ProfileValue(row.text, row.section, row.key), row.value) << row.name;
     }
+}
+
+// The program's own names lose only blanks: a tab or vertical tab in them is
+// part of the name, which no trimmed name in the file can then match.
+TEST(ProfileValue, NamesPassedInLoseOnlyBlanks) {
+    const std::string_view text = "[Model]\r\nAngle=90\r\n";
+    EXPECT_EQ(ProfileValue(text, " Model ", " Angle "), "90");
+    EXPECT_EQ(ProfileValue(text, "\tModel", "Angle"), std::nullopt);
+    EXPECT_EQ(ProfileValue(text, "Model", "Angle\v"), std::nullopt);
+}
+
+TEST(ProfileValues, ManyKeysFromOnePassAsOneAtATime) {
+    const std::string text =
+        "K=0\r\n[A]\r\nx=1\r\n[B]\r\ny=2\r\nx=3\r\n[a]\r\nz=4\r\n[C]\r\n[b]\r\ny=5\r\n";
+    const ProfileKey keys[] = {{"A", "x"}, {"b", "Y"}, {"B", "x"}, {"A", "z"}, {"C", "x"}, {"D", "x"}, {"A", "x"}};
+    const auto values = ProfileValues(text, keys);
+    ASSERT_EQ(values.size(), std::size(keys));
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        EXPECT_EQ(values[i], ProfileValue(text, keys[i].Section, keys[i].Key)) << i;
+    }
+    EXPECT_EQ(values[1], "2");
+    EXPECT_EQ(values[3], std::nullopt) << "only the first section of a name";
 }
 
 TEST(ProfileValue, CutAt2047) {
@@ -64,7 +93,8 @@ TEST(SetProfileValue, EditsInPlace) {
         {"new file", "", "Model", "Angle", "90", "[Model]\r\nAngle=90\r\n"},
         {"replace keeps spelling and break", "[model]\nangle = 1\n; note\n", "Model", "Angle", "90",
          "[model]\nangle=90\n; note\n"},
-        {"replace last line without break", "[Model]\r\nAngle=1", "Model", "Angle", "2", "[Model]\r\nAngle=2"},
+        {"replace last line without break", "[Model]\r\nAngle=1", "Model", "Angle", "2", "[Model]\r\nAngle=2\r\n"},
+        {"replace last line with lf", "[Model]\nAngle=1\n", "Model", "Angle", "2", "[Model]\nAngle=2\n"},
         {"new key after last key", "[Model]\r\nA=1\r\n\r\n; c\r\n[Next]\r\n", "Model", "Angle", "5",
          "[Model]\r\nA=1\r\nAngle=5\r\n\r\n; c\r\n[Next]\r\n"},
         {"new key in empty section", "[Model]\r\n[Next]\r\n", "Model", "Angle", "5",
@@ -81,6 +111,32 @@ TEST(SetProfileValue, EditsInPlace) {
     };
     for (const auto& row : rows) {
         EXPECT_EQ(SetProfileValue(row.before, row.section, row.key, row.value), row.after) << row.name;
+    }
+}
+
+// Writing many keys from one pass over the text gives what writing them one
+// after another gives.
+TEST(SetProfileValues, SameAsOneAfterAnother) {
+    const ProfileEntry entries[] = {{"Position", "Left", "1"}, {"Position", "Top", "2"}, {"Model", "New", "3"},
+                                    {"String", "String", "x"}, {"model", "angle", "4"}, {"Model", "NEW", "5"}};
+    const struct {
+        std::string_view name;
+        std::string_view before;
+    } rows[] = {
+        {"empty", ""},
+        {"existing keys", "[Position]\r\nLeft=0\r\nTop=600\r\n[Model]\r\nAngle=0\r\n"},
+        {"last line without break", "[Model]\r\nAngle=0"},
+        {"section line last", "[Position]"},
+        {"key on last line then new keys", "[Position]\nLeft=9"},
+        {"foreign around", "; c\n[X]\nk=v\n[Position]\n\n[Model]\nangle=1\n\n; end"},
+        {"repeated section", "[Model]\r\n[Position]\r\n[Model]\r\nAngle=1\r\n"},
+    };
+    for (const auto& row : rows) {
+        std::string oneByOne(row.before);
+        for (const ProfileEntry& entry : entries) {
+            oneByOne = SetProfileValue(oneByOne, entry.Section, entry.Key, entry.Value);
+        }
+        EXPECT_EQ(SetProfileValues(row.before, entries), oneByOne) << row.name;
     }
 }
 

@@ -23,8 +23,9 @@ std::string Value(FuzzedDataProvider& input) {
     for (char& c : value) {
         if (c == '\r' || c == '\n') c = '_';
     }
-    while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.erase(0, 1);
-    while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.pop_back();
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\v'; };
+    while (!value.empty() && blank(value.front())) value.erase(0, 1);
+    while (!value.empty() && blank(value.back())) value.pop_back();
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
         value.back() = '_';
     }

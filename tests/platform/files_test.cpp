@@ -1,7 +1,10 @@
 #include "platform/files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -83,6 +86,95 @@ TEST_F(Folder, ProfileFileReading) {
     EXPECT_FALSE(FileExists(Path("dir.ini")));
     EXPECT_TRUE(DirectoryExists(dir_));
     EXPECT_FALSE(DirectoryExists(Path("Settings.ini")));
+}
+
+// A FIFO would block the open until a writer comes, and a device may never
+// end: neither is read, and neither is replaced by a save.
+TEST_F(Folder, OnlyRegularFilesAreReadOrReplaced) {
+    ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0644), 0);
+    fs::create_symlink("/dev/zero", Path("zero"));
+    fs::create_symlink(Path("fifo"), Path("fifo-link"));
+    for (const std::string name : {"fifo", "zero", "fifo-link"}) {
+        const std::string path = Path(name);
+        EXPECT_EQ(ReadProfileFile(path), std::nullopt) << name;
+        EXPECT_EQ(ReadWholeFile(path), std::nullopt) << name;
+        const auto error = ReplaceFile(path, "new");
+        ASSERT_TRUE(error) << name;
+        EXPECT_EQ(error->Message, "Unable to write to " + path);
+    }
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(Path("fifo"))));
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(Path("zero"))));
+    EXPECT_EQ(Entries(), 3u) << "no temporary file is left behind";
+}
+
+TEST_F(Folder, UnreadableRegularFileReadsAsEmpty) {
+    if (geteuid() == 0) GTEST_SKIP() << "root reads any file";
+    std::ofstream(Path("Settings.ini")) << "[A]\r\nb=c";
+    chmod(Path("Settings.ini").c_str(), 0);
+    EXPECT_EQ(ReadProfileFile(Path("Settings.ini")), "");
+}
+
+TEST_F(Folder, LinkIsWrittenThroughToItsTarget) {
+    fs::create_directory(Path("mine"));
+    std::ofstream(Path("mine/korvalen.ini")) << "old";
+    chmod(Path("mine/korvalen.ini").c_str(), 0600);
+    const struct {
+        std::string_view name;
+        std::string link, target;
+    } rows[] = {
+        {"absolute", Path("mine/korvalen.ini"), Path("mine/korvalen.ini")},
+        {"relative", "mine/korvalen.ini", Path("mine/korvalen.ini")},
+        {"chain", Path("hop.ini"), Path("mine/korvalen.ini")},
+        {"dangling", "mine/new.ini", Path("mine/new.ini")},
+    };
+    fs::create_symlink(Path("mine/korvalen.ini"), Path("hop.ini"));
+    for (const auto& row : rows) {
+        const std::string path = Path(std::string(row.name) + ".ini");
+        fs::create_symlink(row.link, path);
+        ASSERT_FALSE(ReplaceFile(path, std::string(row.name))) << row.name;
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(path))) << row.name;
+        EXPECT_EQ(ReadWholeFile(row.target), row.name) << row.name;
+        EXPECT_EQ(ReadWholeFile(path), row.name) << row.name;
+    }
+    struct stat info {};
+    ASSERT_EQ(stat(Path("mine/korvalen.ini").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u) << "the target keeps its permissions";
+    EXPECT_EQ(Entries(), 6u) << "the links and the folder, nothing else";
+    EXPECT_EQ(std::distance(fs::directory_iterator(Path("mine")), fs::directory_iterator()), 2);
+
+    fs::create_symlink("loop-b.ini", Path("loop-a.ini"));
+    fs::create_symlink("loop-a.ini", Path("loop-b.ini"));
+    EXPECT_TRUE(ReplaceFile(Path("loop-a.ini"), "x")) << "a loop of links is refused";
+}
+
+// Only names the program makes itself are removed, and only when no save is
+// still writing them.
+TEST_F(Folder, StaleTemporaryFilesAreRemovedOnTheNextSave) {
+    const std::string stale[] = {".Settings.ini.korvalen-a1B2c3.tmp", ".Settings.ini.korvalen-XXXXXX.tmp"};
+    const std::string kept[] = {
+        "Settings.ini.backup",   "Settings.ini.a1B2c3",      ".Settings.ini.korvalen-a1B2c.tmp",
+        ".Other.ini.korvalen-a1B2c3.tmp", ".Settings.ini.korvalen-a1B2c3.tmp.keep", ".Settings.ini.korvalen-a1-2c3.tmp",
+        ".settings.ini.korvalen-a1B2c3.tmp", ".Settings.ini.korvalen-busy00.tmp"};
+    for (const std::string& name : stale) std::ofstream(Path(name)) << "stale";
+    for (const std::string& name : kept) std::ofstream(Path(name)) << "kept";
+    fs::create_directory(Path(".Settings.ini.korvalen-dir000.tmp"));
+    const int busy = open(Path(".Settings.ini.korvalen-busy00.tmp").c_str(), O_RDONLY);
+    ASSERT_GE(busy, 0);
+    ASSERT_EQ(flock(busy, LOCK_EX), 0) << "as a save still writing holds it";
+
+    ASSERT_FALSE(ReplaceFile(Path("Settings.ini"), "new"));
+    close(busy);
+    for (const std::string& name : stale) EXPECT_FALSE(fs::exists(Path(name))) << name;
+    for (const std::string& name : kept) EXPECT_TRUE(fs::exists(Path(name))) << name;
+    EXPECT_TRUE(fs::exists(Path(".Settings.ini.korvalen-dir000.tmp")));
+    EXPECT_EQ(ReadWholeFile(Path("Settings.ini")), "new");
+}
+
+TEST_F(Folder, ReadsNoMoreThanTheFileHolds) {
+    std::ofstream(Path("Settings.ini"), std::ios::binary) << std::string(100000, 'x');
+    EXPECT_EQ(ReadWholeFile(Path("Settings.ini"))->size(), 100000u);
+    std::ofstream(Path("empty.ini"), std::ios::binary) << "";
+    EXPECT_EQ(ReadProfileFile(Path("empty.ini")), "");
 }
 
 TEST(ProgramDir, IsTheFolderOfTheRunningProgram) {

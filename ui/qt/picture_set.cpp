@@ -1,6 +1,8 @@
 #include "ui/qt/picture_set.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
@@ -10,20 +12,81 @@
 #include <optional>
 
 #include "core/catalogue.h"
+#include "ui/bitmap_file.h"
 
 namespace korvalen::ui {
-namespace {
 
-// Whatever colour the bottom-left pixel has is left out when drawing.
-QImage Transparent(QImage image) {
+QImage MaskedPicture(QImage image) {
     // Compared after the conversion, so a key with an alpha of its own matches too.
     image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    // The conversion gives a null image when memory runs out.
+    if (image.isNull() || image.format() != QImage::Format_ARGB32_Premultiplied) return {};
     const QRgb key = reinterpret_cast<const QRgb*>(image.constScanLine(image.height() - 1))[0];
     const int width = image.width(), height = image.height();
     for (int y = 0; y < height; ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         std::replace(line, line + width, key, QRgb{0});
     }
+    return image;
+}
+
+namespace {
+
+// Nothing when the file cannot be read, or is larger than any picture the
+// set takes, which is then not read into memory.
+std::optional<QByteArray> ReadPictureFile(const QString& path, bool& tooLarge) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    QByteArray bytes = file.read(static_cast<qint64>(MaxPictureFileBytes) + 1);
+    tooLarge = bytes.size() > static_cast<qsizetype>(MaxPictureFileBytes);
+    if (tooLarge || file.error() != QFileDevice::NoError) return std::nullopt;
+    return bytes;
+}
+
+// A picture the set can hold, or the reason it cannot, in the user's words.
+QImage ReadPicture(const QString& path, const QString& shownPath, QString& complaint) {
+    const QString unreadable =
+        QStringLiteral("Файл ") + shownPath + QStringLiteral(" не удалось прочитать как рисунок BMP!");
+    // The size stays on one line of the box.
+    const QString tooLarge =
+        QStringLiteral("Файл ") + shownPath +
+        QStringLiteral(" слишком велик: рисунок больше %1\u00a0×\u00a0%1 точек!").arg(MaxPictureSide);
+    bool overLimit = false;
+    auto bytes = ReadPictureFile(path, overLimit);
+    if (!bytes) {
+        complaint = overLimit ? tooLarge : unreadable;
+        return {};
+    }
+    const std::string_view view(bytes->constData(), static_cast<std::size_t>(bytes->size()));
+    switch (CheckBitmapFile(view)) {
+    case BitmapCheck::Readable:
+        break;
+    case BitmapCheck::TooLarge:
+        complaint = tooLarge;
+        return {};
+    case BitmapCheck::Unreadable:
+        complaint = unreadable;
+        return {};
+    }
+    // The built-in BMP reader only: probing the other format plugins would
+    // load every one of them at each start.
+    QBuffer buffer(&*bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "bmp");
+    reader.setAutoDetectImageFormat(false);
+    QImage decoded = reader.read();
+    // Run-length codes may leave pixels out; the decoder leaves them as the
+    // memory it got.
+    for (const PixelSpan& span : UncodedPixels(view)) {
+        if (decoded.format() != QImage::Format_Indexed8 || span.Y >= decoded.height() ||
+            span.X + span.Length > decoded.width()) {
+            complaint = unreadable;
+            return {};
+        }
+        std::fill_n(decoded.scanLine(span.Y) + span.X, span.Length, uchar{0});
+    }
+    QImage image = MaskedPicture(std::move(decoded));
+    if (image.isNull()) complaint = unreadable;
     return image;
 }
 
@@ -62,7 +125,7 @@ QImage PictureSet::Placeholder() {
     painter.drawEllipse(QRect(QPoint(10, 10), QPoint(49, 49)));
     painter.drawLine(20, 45, 40, 15);
     painter.end();
-    return Transparent(image);
+    return MaskedPicture(image);
 }
 
 void PictureSet::LoadPictures(const QString& programDir, const Complaint& complain) {
@@ -76,25 +139,23 @@ void PictureSet::LoadPictures(const QString& programDir, const Complaint& compla
     if (!dataDir.isEmpty() && QFileInfo(dataDir).isDir()) data.emplace(dataDir);
     for (std::int32_t model = 1; model <= ModelCount; ++model) {
         const QString relative = QString::fromLatin1(ModelPicturePath(model));
-        const QString shownPath = QDir::toNativeSeparators(programDir + relative);
-        QString path = data ? data->Find(QFileInfo(relative).fileName()) : QString();
+        const QString name = QFileInfo(relative).fileName();
+        QString path = data ? data->Find(name) : QString();
         if (!path.isEmpty() && !QFileInfo(path).isFile()) path.clear();
 
+        // Messages name the file as it was found, whatever the case of its
+        // name; a missing one, where it was looked for.
         QImage image;
         if (path.isEmpty()) {
-            complain(QStringLiteral("Файл ") + shownPath + QStringLiteral(" не найден!"));
+            const QString looked = data ? QDir(dataDir).filePath(name) : programDir + relative;
+            complain(QStringLiteral("Файл ") + QDir::toNativeSeparators(looked) +
+                     QStringLiteral(" не найден!"));
         } else {
-            // The built-in BMP reader only: probing the other format plugins
-            // would load every one of them at each start.
-            QImageReader reader(path, "bmp");
-            reader.setAutoDetectImageFormat(false);
-            image = reader.read();
-            if (image.isNull()) {
-                complain(QStringLiteral("Файл ") + shownPath +
-                         QStringLiteral(" не удалось прочитать как рисунок BMP!"));
-            }
+            QString complaint;
+            image = ReadPicture(path, QDir::toNativeSeparators(path), complaint);
+            if (image.isNull()) complain(complaint);
         }
-        pictures_.push_back(image.isNull() ? Placeholder() : Transparent(image));
+        pictures_.push_back(image.isNull() ? Placeholder() : image);
         maxPictureWidth_ = std::max(maxPictureWidth_, pictures_.back().width());
         maxHeight = std::max(maxHeight, pictures_.back().height());
     }

@@ -10,6 +10,10 @@ namespace korvalen::ui {
 
 // The 64 model pictures, read once at start-up and kept for the whole run,
 // so changing the model only draws from memory.
+// The picture ready for drawing, with the colour of its bottom-left pixel
+// left out; a null image when it cannot be held.
+QImage MaskedPicture(QImage image);
+
 class PictureSet {
 public:
     static constexpr int PlaceholderSize = 60;

@@ -2,7 +2,9 @@
 
 #include <fstream>
 
+#include "../bitmap_builder.h"
 #include "core/catalogue.h"
+#include "ui/bitmap_file.h"
 #include "ui/qt/picture_set.h"
 #include "window_fixture.h"
 
@@ -114,6 +116,101 @@ TEST_F(Pictures, WidePictureSetsTheBoxAndOthersAreCentredInIt) {
     EXPECT_EQ(shot.pixelColor(52, 10), QColor(Qt::red));
     EXPECT_EQ(shot.pixelColor(67, 35), QColor(Qt::red));
     EXPECT_EQ(shot.pixelColor(68, 36), QColor(128, 128, 128));
+}
+
+// The message names the file that was read, as it is spelt on the disk.
+TEST_F(Pictures, FileFoundRegardlessOfCaseIsNamedAsItIs) {
+    std::filesystem::rename(Dir() + "Data", Dir() + "data");
+    std::filesystem::rename(Dir() + "data/TAXI.bmp", Dir() + "data/taxi.BMP");
+    std::ofstream(Dir() + "data/taxi.BMP", std::ios::binary) << "not a bitmap at all";
+    std::filesystem::remove(Dir() + "data/ZCX5.bmp");
+    Open();
+    ASSERT_EQ(messages_.size(), 2u);
+    EXPECT_EQ(messages_[0].Text,
+              QString::fromStdString("Файл " + Dir() + "data/taxi.BMP не удалось прочитать как рисунок BMP!"));
+    EXPECT_EQ(messages_[1].Text, QString::fromStdString("Файл " + Dir() + "data/ZCX5.bmp не найден!"))
+        << "a missing one is named in the folder where it was looked for";
+}
+
+// Files whose headers the decoder accepts but whose pixels are not all in
+// the file, and pictures beyond the size the set holds.
+TEST_F(Pictures, FilesWithoutTheirPixelsOrTooLargeAreReported) {
+    const auto file = [](auto edit) {
+        BitmapBuilder bitmap;
+        edit(bitmap);
+        return bitmap.Bytes();
+    };
+    const struct {
+        std::string model;
+        std::string bytes;
+        std::string complaint;
+    } rows[] = {
+        {"ALFA", file([](BitmapBuilder& b) { b.width = b.height = 5792; b.pixels.assign(64, '\0'); }),
+         "не удалось прочитать как рисунок BMP!"},
+        {"ALLARD", file([](BitmapBuilder& b) { b.width = b.height = 40; b.ZeroPixels(); b.pixels.resize(100); }),
+         "не удалось прочитать как рисунок BMP!"},
+        {"AMDB4", file([](BitmapBuilder& b) { b.ZeroPixels(); b.dataOffset = 4000; }),
+         "не удалось прочитать как рисунок BMP!"},
+        {"APC", file([](BitmapBuilder& b) {
+             b.width = b.height = 4;
+             b.bits = 8;
+             b.compression = 1;
+             b.tableColours = 256;
+             b.pixels = std::string("\x09\1\0\0", 4);  // past the edge, and no end code
+         }),
+         "не удалось прочитать как рисунок BMP!"},
+        {"BANKVAN", file([](BitmapBuilder& b) { b.width = 600; b.height = 20; b.ZeroPixels(); }),
+         "слишком велик: рисунок больше 512\u00a0×\u00a0512 точек!"},
+        {"BMW", std::string(MaxPictureFileBytes + 1, 'x'), "слишком велик: рисунок больше 512\u00a0×\u00a0512 точек!"},
+    };
+    for (const auto& row : rows) {
+        std::ofstream(Dir() + "Data/" + row.model + ".bmp", std::ios::binary) << row.bytes;
+    }
+    TForm1& form = Open();
+    ASSERT_EQ(messages_.size(), std::size(rows));
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        EXPECT_EQ(messages_[i].Text,
+                  QString::fromStdString("Файл " + Dir() + "Data/" + rows[i].model + ".bmp " + rows[i].complaint));
+        EXPECT_EQ(form.Pictures().Picture(static_cast<int>(i) + 1).size(), QSize(60, 60)) << rows[i].model;
+    }
+}
+
+// Run-length codes that leave pixels out: those get colour index 0, as in a
+// Windows bitmap made from the file, never what the decoder's memory held.
+TEST_F(Pictures, PixelsNoRunGivesTakeTheFirstColour) {
+    BitmapBuilder bitmap;
+    bitmap.width = bitmap.height = 40;
+    bitmap.bits = 8;
+    bitmap.compression = 1;
+    bitmap.coloursUsed = bitmap.tableColours = 2;  // 0 red, 1 the key
+    bitmap.pixels = std::string("\x28\1\0\0\0\2\5\5\4\1\0\1", 12);  // the bottom row, a move, four pixels
+    std::ofstream(Dir() + "Data/ALFA.bmp", std::ios::binary) << bitmap.Bytes();
+    TForm1& form = Open();
+    ASSERT_TRUE(messages_.empty());
+    const QImage picture = form.Pictures().Picture(1).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(picture.size(), QSize(40, 40));
+    EXPECT_EQ(qAlpha(picture.pixel(0, 39)), 0) << "the bottom row is the key colour";
+    for (const QPoint at : {QPoint(0, 0), QPoint(20, 20), QPoint(39, 38), QPoint(4, 33), QPoint(9, 33)}) {
+        EXPECT_EQ(picture.pixel(at), qRgb(255, 0, 0)) << at.x() << "," << at.y();
+    }
+    EXPECT_EQ(qAlpha(picture.pixel(5, 33)), 0) << "a coded pixel of the key colour";
+}
+
+TEST_F(Pictures, LargestAllowedPictureIsShown) {
+    WritePicture("ALFA.bmp", Solid(MaxPictureSide, MaxPictureSide, Qt::blue, Qt::green));
+    TForm1& form = Open();
+    EXPECT_TRUE(messages_.empty());
+    EXPECT_EQ(form.Pictures().MaxPictureWidth(), MaxPictureSide);
+}
+
+// What the decoder gives back cannot always be held: the conversion then
+// gives a null image, which must not be drawn from.
+TEST(PictureSet, PictureThatCannotBeHeldGivesNoImage) {
+    EXPECT_TRUE(MaskedPicture(QImage()).isNull());
+    const QImage masked = MaskedPicture(Solid(6, 6, Qt::red, Qt::green));
+    ASSERT_FALSE(masked.isNull());
+    EXPECT_EQ(qAlpha(masked.pixel(0, 5)), 0);
+    EXPECT_EQ(masked.pixelColor(2, 2), QColor(Qt::red));
 }
 
 TEST(PictureSet, PlaceholderIsARedRingCrossedOnTransparentBlack) {

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace korvalen::ui::test {
+
+// A Windows bitmap file put together field by field, so a test can break
+// any one of them.
+struct BitmapBuilder {
+    std::uint32_t headerSize = 40;
+    std::int32_t width = 3, height = 2;
+    std::uint16_t planes = 1, bits = 24;
+    std::uint32_t compression = 0;
+    std::uint32_t coloursUsed = 0;
+    std::uint32_t tableColours = 0;           // entries written after the header (and masks)
+    bool masks = false;                       // three colour masks after a 40-byte header
+    std::optional<std::uint32_t> dataOffset;  // right after the table unless given
+    std::string pixels;
+
+    // Whole rows of zero pixels for the declared size.
+    BitmapBuilder& ZeroPixels() {
+        const std::uint64_t stride = (static_cast<std::uint64_t>(width) * bits + 31) / 32 * 4;
+        pixels.assign(stride * static_cast<std::uint64_t>(height < 0 ? -height : height), '\0');
+        return *this;
+    }
+
+    std::string Bytes() const {
+        std::string dib;
+        Put32(dib, headerSize);
+        if (headerSize == 12) {
+            Put16(dib, static_cast<std::uint32_t>(width));
+            Put16(dib, static_cast<std::uint32_t>(height));
+            Put16(dib, planes);
+            Put16(dib, bits);
+        } else {
+            Put32(dib, static_cast<std::uint32_t>(width));
+            Put32(dib, static_cast<std::uint32_t>(height));
+            Put16(dib, planes);
+            Put16(dib, bits);
+            Put32(dib, compression);
+            Put32(dib, static_cast<std::uint32_t>(pixels.size()));
+            Put32(dib, 2835);
+            Put32(dib, 2835);
+            Put32(dib, coloursUsed);
+            Put32(dib, 0);
+            dib.resize(headerSize, '\0');
+            if (headerSize >= 52 && compression == 3) dib.replace(40, 12, Masks());
+        }
+        if (masks) dib += Masks();
+        for (std::uint32_t i = 0; i < tableColours; ++i) {
+            dib += std::string{char(i * 40), char(i * 80), char(255 - i)};
+            if (headerSize != 12) dib += '\0';
+        }
+        std::string file = "BM";
+        Put32(file, static_cast<std::uint32_t>(14 + dib.size() + pixels.size()));
+        Put32(file, 0);
+        Put32(file, dataOffset.value_or(static_cast<std::uint32_t>(14 + dib.size())));
+        return file + dib + pixels;
+    }
+
+private:
+    static void Put16(std::string& to, std::uint32_t v) {
+        to += static_cast<char>(v & 0xFF);
+        to += static_cast<char>(v >> 8 & 0xFF);
+    }
+    static void Put32(std::string& to, std::uint32_t v) {
+        Put16(to, v & 0xFFFF);
+        Put16(to, v >> 16);
+    }
+    static std::string Masks() { return std::string("\x00\xF8\x00\x00\xE0\x07\x00\x00\x1F\x00\x00\x00", 12); }
+};
+
+}  // namespace korvalen::ui::test
