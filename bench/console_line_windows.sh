@@ -23,12 +23,12 @@ cleanup() {
   rm -rf "$folder"
 }
 trap cleanup EXIT
-mkdir "$folder/program"
+mkdir "$folder/program" "$WINEPREFIX"
 cp "$windows/app/korvalen.exe" "$folder/program/"
 printf '[Model]\r\nAngle=90\r\n[String]\r\nString=abc\r\nAngEmpty=0\r\nRemEmpty=0\r\n' > "$folder/program/Settings.ini"
-wineboot -i >/dev/null 2>&1
 # One wine server for every run, as on a machine where Wine is in use.
 wineserver -p
+wineboot -i >/dev/null 2>&1
 
 "$build/bench/spawn_ratio" "$runs" -- "$(command -v wine)" "$folder/program/korvalen.exe" A \
   -- "$(command -v wine)" "$windows/bench/floor_line.exe"
