@@ -3,10 +3,10 @@
 // ratio of the medians against each floor.
 //
 //   spawn_ratio RUNS -- measured args... -- floor args... [-- floor args...]
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -46,9 +46,22 @@ Run RunOnce(const std::vector<char*>& argv) {
         std::fprintf(stderr, "%s failed\n", argv[0]);
         std::exit(2);
     }
-    const auto micros = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_usec); };
+    const auto micros = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_usec);
+    };
     return {std::chrono::duration<double, std::micro>(stop - start).count(),
             micros(usage.ru_utime) + micros(usage.ru_stime), static_cast<double>(usage.ru_maxrss) / 1024.0};
+}
+
+// The whole command, since the program may be started through another (wine).
+std::string Label(const std::vector<char*>& argv) {
+    std::string label;
+    for (const char* arg : argv) {
+        if (arg == nullptr) break;
+        if (!label.empty()) label += ' ';
+        label += arg;
+    }
+    return label;
 }
 
 double Median(std::vector<double> values) {
@@ -60,7 +73,8 @@ double Median(std::vector<double> values) {
 
 int main(int argc, char** argv) {
     if (argc < 5 || std::strcmp(argv[2], "--") != 0) {
-        std::fprintf(stderr, "usage: %s RUNS -- measured args... -- floor args... [-- floor args...]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s RUNS -- measured args... -- floor args... [-- floor args...]\n",
+                     argv[0]);
         return 2;
     }
     const int runs = std::atoi(argv[1]);
@@ -73,14 +87,16 @@ int main(int argc, char** argv) {
             commands.back().push_back(argv[i]);
         }
     }
-    if (commands.size() < 2 || std::any_of(commands.begin(), commands.end(), [](auto& c) { return c.empty(); }))
+    if (commands.size() < 2 ||
+        std::any_of(commands.begin(), commands.end(), [](auto& c) { return c.empty(); }))
         return 2;
     for (auto& command : commands) command.push_back(nullptr);
 
     for (int warm = 0; warm < std::min(20, runs); ++warm) {
         for (const auto& command : commands) RunOnce(command);
     }
-    std::vector<std::vector<double>> times(commands.size()), cpuTimes(commands.size()), peaks(commands.size());
+    std::vector<std::vector<double>> times(commands.size()), cpuTimes(commands.size()),
+        peaks(commands.size());
     for (int run = 0; run < runs; ++run) {
         for (std::size_t c = 0; c < commands.size(); ++c) {
             const Run one = RunOnce(commands[c]);
@@ -91,14 +107,17 @@ int main(int argc, char** argv) {
     }
     const double time = Median(times[0]), cpu = Median(cpuTimes[0]), peak = Median(peaks[0]);
     std::printf("runs: %d each, alternating; medians\n", runs);
-    std::printf("%s: %.0f us (cpu %.0f us), peak memory %.1f MiB\n", commands[0][0], time, cpu, peak);
+    std::printf("%s: %.0f us (cpu %.0f us), peak memory %.1f MiB\n", Label(commands[0]).c_str(), time, cpu,
+                peak);
     for (std::size_t c = 1; c < commands.size(); ++c) {
-        const double floorTime = Median(times[c]), floorCpu = Median(cpuTimes[c]), floorPeak = Median(peaks[c]);
-        std::printf("floor %s: %.0f us (cpu %.0f us), peak memory %.1f MiB\n", commands[c][0], floorTime, floorCpu,
-                    floorPeak);
-        std::printf("  time ratio: %.3f, difference: %+.0f us (cpu ratio: %.3f, difference: %+.0f us); "
-                    "memory difference: %+.1f MiB\n",
-                    time / floorTime, time - floorTime, cpu / floorCpu, cpu - floorCpu, peak - floorPeak);
+        const double floorTime = Median(times[c]), floorCpu = Median(cpuTimes[c]),
+                     floorPeak = Median(peaks[c]);
+        std::printf("floor %s: %.0f us (cpu %.0f us), peak memory %.1f MiB\n", Label(commands[c]).c_str(),
+                    floorTime, floorCpu, floorPeak);
+        std::printf(
+            "  time ratio: %.3f, difference: %+.0f us (cpu ratio: %.3f, difference: %+.0f us); "
+            "memory difference: %+.1f MiB\n",
+            time / floorTime, time - floorTime, cpu / floorCpu, cpu - floorCpu, peak - floorPeak);
     }
     return 0;
 }

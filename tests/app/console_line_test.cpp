@@ -25,14 +25,10 @@ TEST(WantsConsoleLine, OnlyAnExactCapitalA) {
         std::vector<const char*> argv;
         bool console;
     } rows[] = {
-        {{"korvalen", "A"}, true},
-        {{"korvalen", "A", "B", "--x"}, true},
-        {{"korvalen"}, false},
-        {{"korvalen", "a"}, false},
-        {{"korvalen", "AA"}, false},
-        {{"korvalen", " A"}, false},
-        {{"korvalen", "A "}, false},
-        {{"korvalen", ""}, false},
+        {{"korvalen", "A"}, true},       {{"korvalen", "A", "B", "--x"}, true},
+        {{"korvalen"}, false},           {{"korvalen", "a"}, false},
+        {{"korvalen", "AA"}, false},     {{"korvalen", " A"}, false},
+        {{"korvalen", "A "}, false},     {{"korvalen", ""}, false},
         {{"korvalen", "B", "A"}, false},
     };
     for (const auto& row : rows) {
@@ -73,13 +69,14 @@ TEST(ConsoleLine, LinesBySettings) {
     const struct {
         std::string name;
         std::optional<std::string> settings;
-        std::string prefix;         // the template part as printed, cp1251
+        std::string prefix;  // the template part as printed, cp1251
         bool remapShown;
-        std::optional<int> angle;   // nothing: no angle printed
+        std::optional<int> angle;  // nothing: no angle printed
     } rows[] = {
         {"no settings file", std::nullopt, "", true, 0},
         {"both flags set", "[String]\r\nString=\r\nAngEmpty=1\r\nRemEmpty=1\r\n", "", false, std::nullopt},
-        {"template ending in a blank", "[Model]\r\nAngle=90\r\n[String]\r\nString=\"abc \"\r\n", "abc ", true, 90},
+        {"template ending in a blank", "[Model]\r\nAngle=90\r\n[String]\r\nString=\"abc \"\r\n", "abc ", true,
+         90},
         {"cyrillic template", "[String]\r\nString=\xcc\xee\xe9\r\nRemEmpty=1\r\n", "\xcc\xee\xe9 ", false, 0},
         {"window keys ignored", "[Model]\r\nLastModel=11\r\nRemap=37\r\nAngle=400\r\n", "", true, 0},
         {"garbage", std::string(300, '\xff') + "\r\n=\r\n[[[\r\n\x00", "", true, 0},
@@ -96,7 +93,8 @@ TEST(ConsoleLine, LinesBySettings) {
         EXPECT_EQ(result.Out.find("  ", row.prefix.size()), std::string::npos) << result.Out;
         const Line line = Parse(result.Out, row.prefix);
         EXPECT_TRUE(IsModel(line.model)) << result.Out;
-        ASSERT_EQ(line.numbers.size(), std::size_t{row.remapShown} + std::size_t{row.angle.has_value()}) << result.Out;
+        ASSERT_EQ(line.numbers.size(), std::size_t{row.remapShown} + std::size_t{row.angle.has_value()})
+            << result.Out;
         if (row.remapShown) {
             EXPECT_GE(line.numbers.front(), 0);
             EXPECT_LE(line.numbers.front(), 35);
@@ -117,7 +115,7 @@ TEST(ConsoleLine, FindsSettingsBesideTheProgramNotInTheWorkingFolder) {
 }
 
 TEST(ConsoleLine, FailuresAreSilentWithExitCodeZero) {
-    for (Output output : {Output::Closed, Output::DevFull, Output::ReaderGone, Output::ReadOnly}) {
+    for (Output output : test::FailingOutputs()) {
         SCOPED_TRACE(static_cast<int>(output));
         PortableFolder folder;
         const auto result = RunProgram(folder.Program(), {"A"}, output);
@@ -132,21 +130,52 @@ TEST(ConsoleLine, SettingsThatCannotBeReadGiveTheDefaults) {
     namespace fs = std::filesystem;
     const struct {
         std::string_view name;
-        void (*make)(const std::string& path);
+        void (*make)(const fs::path& path);
     } rows[] = {
-        {"folder", [](const std::string& path) { fs::create_directory(path); }},
-        {"fifo", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); }},
-        {"link to /dev/zero", [](const std::string& path) { fs::create_symlink("/dev/zero", path); }},
+        {"folder", [](const fs::path& path) { fs::create_directory(path); }},
+#ifndef _WIN32
+        {"fifo", [](const fs::path& path) { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); }},
+        {"link to /dev/zero", [](const fs::path& path) { fs::create_symlink("/dev/zero", path); }},
+#endif
     };
     for (const auto& row : rows) {
         PortableFolder folder;
-        row.make(folder.Dir() + "Settings.ini");
+        row.make(folder.Path("Settings.ini"));
         const auto result = RunProgram(folder.Program(), {"A"});
         EXPECT_EQ(result.ExitCode, 0) << row.name;
         EXPECT_TRUE(std::regex_match(result.Out, std::regex("([0-9]|[12][0-9]|3[0-5]) 0 [A-Z0-9]+")))
             << row.name << ": " << result.Out;
     }
 }
+
+#ifdef _WIN32
+// Windows hands a program its command line unsplit; the program splits it by
+// its own rule, not the C runtime's.
+TEST(ConsoleLine, FirstArgumentFromTheRawCommandLine) {
+    const struct {
+        const char* name;
+        std::wstring arguments;  // after the program's quoted path
+        bool console;
+    } rows[] = {
+        {"plain", L" A", true},
+        {"quoted", L" \"A\"", true},
+        {"tab separated, more arguments", L"\tA\tB", true},
+        {"empty quoted argument skipped", L" \"\" A", true},
+        {"empty quotes glued on", L" A\"\"", true},
+        {"backslash before a quote is a character", L" \\\"A\"", false},
+        {"quoted blank belongs to the argument", L" \"A \"", false},
+        {"lower-case", L" a", false},
+        {"none", L"", false},
+    };
+    PortableFolder folder;
+    folder.WriteSettings("[String]\r\nAngEmpty=1\r\nRemEmpty=1\r\n");
+    for (const auto& row : rows) {
+        const auto result = test::RunWithCommandLine(folder.Program(), row.arguments);
+        EXPECT_EQ(result.ExitCode, 0) << row.name;
+        EXPECT_EQ(IsModel(result.Out), row.console) << row.name << ": \"" << result.Out << '"';
+    }
+}
+#endif
 
 TEST(ConsoleLine, EveryModelAppearsOverRepeatedRuns) {
     PortableFolder folder;
