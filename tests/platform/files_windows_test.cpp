@@ -1,7 +1,7 @@
+#include "platform/files.h"
+
 #include <gtest/gtest.h>
 #include <windows.h>
-
-#include "platform/files.h"
 #undef ReplaceFile  // windows.h's macro for ReplaceFileA/W, not platform::ReplaceFile
 
 #include <filesystem>
