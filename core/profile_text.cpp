@@ -191,7 +191,12 @@ std::string SetProfileValues(std::string_view text, std::span<const ProfileEntry
             while (i < newSections.size() && !SameName(newSections[i], write.section)) ++i;
             if (i == newSections.size()) {
                 newSections.push_back(write.section);
-                newSectionLines.push_back("[" + std::string(write.section) + "]\r\n");
+                // Appended piece by piece: "[" + std::string trips GCC 12's
+                // -Wrestrict at -O3 with a false alarm.
+                std::string line = "[";
+                line += write.section;
+                line += "]\r\n";
+                newSectionLines.push_back(std::move(line));
             }
             newSectionLines[i] += write.line + "\r\n";
         }
