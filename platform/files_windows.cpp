@@ -1,0 +1,134 @@
+#include "platform/files.h"
+
+#include <io.h>
+
+#include <cstdint>
+
+#include "platform/win32.h"
+
+namespace korvalen::platform {
+namespace {
+
+using win32::Handle;
+using win32::Narrow;
+using win32::Widen;
+
+DWORD Attributes(const std::string& path) { return GetFileAttributesW(Widen(path).c_str()); }
+
+// The form Windows itself shows: absolute, with backslashes.
+std::string FullPath(const std::string& path) {
+    const std::wstring wide = Widen(path);
+    const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (size == 0) return path;
+    std::wstring full(size, L'\0');
+    const DWORD length = GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
+    if (length == 0 || length >= size) return path;
+    full.resize(length);
+    return Narrow(full);
+}
+
+// Six characters that make the temporary file's name one of a kind; a
+// collision just means the next try.
+std::wstring UniquePart(std::uint64_t seed) {
+    constexpr wchar_t letters[] = L"abcdefghijklmnopqrstuvwxyz0123456789";
+    std::wstring part;
+    for (int i = 0; i < 6; ++i) {
+        part += letters[seed % 36];
+        seed /= 36;
+    }
+    return part;
+}
+
+}  // namespace
+
+WriteError RefusedWrite(const std::string& path) { return {"Unable to write to " + FullPath(path)}; }
+
+bool WriteAll(int fd, std::string_view bytes) {
+    // The descriptor's handle, not _write: the C runtime's text mode would
+    // add CRs.
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    return handle != INVALID_HANDLE_VALUE && win32::WriteAll(handle, bytes);
+}
+
+bool FileExists(const std::string& path) {
+    const DWORD attributes = Attributes(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+bool DirectoryExists(const std::string& path) {
+    const DWORD attributes = Attributes(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+    // Sharing everything: an editor may hold the file open.
+    Handle file(CreateFileW(Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.Valid()) return std::nullopt;
+    // A folder does not open without FILE_FLAG_BACKUP_SEMANTICS; a device
+    // (CON, a pipe) would never end.
+    LARGE_INTEGER size{};
+    if (GetFileType(file.Get()) != FILE_TYPE_DISK || !GetFileSizeEx(file.Get(), &size)) return std::nullopt;
+    // What the file held when it was opened, and no more, even while another
+    // program appends to it.
+    std::string bytes;
+    auto left = static_cast<std::uint64_t>(size.QuadPart);
+    char buffer[65536];
+    while (left > 0) {
+        DWORD count = 0;
+        const auto wanted = static_cast<DWORD>(left < sizeof buffer ? left : sizeof buffer);
+        if (!ReadFile(file.Get(), buffer, wanted, &count, nullptr)) return std::nullopt;
+        if (count == 0) break;
+        bytes.append(buffer, count);
+        left -= count;
+    }
+    return bytes;
+}
+
+std::optional<std::string> ReadProfileFile(const std::string& path) {
+    if (!FileExists(path)) return std::nullopt;
+    return ReadWholeFile(path).value_or(std::string());
+}
+
+std::optional<WriteError> ReplaceFile(const std::string& path, std::string_view bytes) {
+    const std::wstring target = Widen(path);
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    // The read-only attribute is how a user on Windows protects the file.
+    if (attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
+        return RefusedWrite(path);
+    }
+
+    const auto separator = target.find_last_of(L"\\/");
+    const std::wstring folder = separator == std::wstring::npos ? L"" : target.substr(0, separator + 1);
+    const std::wstring name = target.substr(folder.size());
+    if (name.empty()) return RefusedWrite(path);
+
+    // Beside the file, so the move below stays on one volume and cannot turn
+    // into a copy; named so that one left by a killed save is known for ours.
+    LARGE_INTEGER counter{};
+    QueryPerformanceCounter(&counter);
+    auto seed = static_cast<std::uint64_t>(counter.QuadPart) ^ (std::uint64_t{GetCurrentProcessId()} << 32);
+    std::wstring temporary;
+    Handle file(INVALID_HANDLE_VALUE);
+    for (int attempt = 0; attempt < 100 && !file.Valid(); ++attempt, seed = seed * 6364136223846793005u + 1) {
+        temporary = folder + L"." + name + L".korvalen-" + UniquePart(seed >> 20) + L".tmp";
+        file.Reset(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                               nullptr));
+        if (!file.Valid() && GetLastError() != ERROR_FILE_EXISTS) break;
+    }
+    if (!file.Valid()) return RefusedWrite(path);
+
+    const bool written = win32::WriteAll(file.Get(), bytes) && FlushFileBuffers(file.Get()) && file.Close();
+    // rename() would refuse to replace an existing file, so every save after
+    // the first would fail.
+    if (!written ||
+        !MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        file.Close();
+        DeleteFileW(temporary.c_str());
+        return RefusedWrite(path);
+    }
+    return std::nullopt;
+}
+
+}  // namespace korvalen::platform
