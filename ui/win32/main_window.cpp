@@ -2,6 +2,9 @@
 
 #include <windowsx.h>
 
+// windows.h names its own ReplaceFile, which would rename the platform's.
+#undef ReplaceFile
+
 #include <algorithm>
 
 #include "core/catalogue.h"
@@ -122,7 +125,7 @@ TForm1::TForm1(WindowEnvironment environment) : environment_(std::move(environme
     if (!window_) return;
     // Only the close box: no size, minimise or maximise in the window menu.
     if (HMENU menu = GetSystemMenu(window_, FALSE)) {
-        for (UINT command : {SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE, SC_RESTORE}) DeleteMenu(menu, command, MF_BYCOMMAND);
+        for (const UINT command : {UINT{SC_SIZE}, UINT{SC_MINIMIZE}, UINT{SC_MAXIMIZE}, UINT{SC_RESTORE}}) DeleteMenu(menu, command, MF_BYCOMMAND);
     }
     GetWindowRect(window_, &normalPlace_);
     CreateControls();
