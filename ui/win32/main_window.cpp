@@ -802,19 +802,21 @@ LRESULT TForm1::OnNotify(const NMHDR& header) {
     return 0;
 }
 
+void DispatchWindowMessage(TForm1& form, MSG& message) {
+    // Every key reaches FormKeyDown first and then goes on as usual.
+    if (form.PreviewKey(message) && !form.Alive()) return;
+    if (form.PressFocusedButton(message)) return;
+    if (form.Alive() && IsDialogMessageW(form.Handle(), &message)) return;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+}
+
 int RunMainWindow(WindowEnvironment environment) {
     TForm1 form(std::move(environment));
     if (!form.Alive()) return 0;
     form.Show();
     MSG message;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        // Every key reaches FormKeyDown first and then goes on as usual.
-        if (form.PreviewKey(message) && !form.Alive()) continue;
-        if (form.PressFocusedButton(message)) continue;
-        if (form.Alive() && IsDialogMessageW(form.Handle(), &message)) continue;
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchWindowMessage(form, message);
     return 0;
 }
 

@@ -163,6 +163,10 @@ private:
 // Registers the window classes and starts the common controls, once.
 bool RegisterWindowClasses(HINSTANCE instance);
 
+// One message of the message loop: the key preview, Enter on a focused
+// button, the dialog navigation, then the usual translation and dispatch.
+void DispatchWindowMessage(TForm1& form, MSG& message);
+
 // Runs the main window until it is closed; the exit code.
 int RunMainWindow(WindowEnvironment environment);
 
