@@ -14,7 +14,7 @@
 #include <cstring>
 #include <memory>
 
-#include "ui/main.h"
+#include "ui/qt/main.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/edit.h"
+#include "ui/qt/edit.h"
 
 #include <QKeyEvent>
 #include <QScreen>
@@ -7,16 +7,15 @@
 #include <cmath>
 
 #include "core/cp1251.h"
-#include "core/integer_text.h"
-#include "core/selection.h"
-#include "ui/design_font.h"
-#include "ui/message_box.h"
+#include "ui/template_dialog_logic.h"
+#include "ui/qt/design_font.h"
+#include "ui/qt/message_box.h"
 #include "ui_edit.h"
 
 namespace korvalen::ui {
 namespace {
 
-constexpr int TypedTemplateLimit = 200;
+constexpr int TypedTemplateLimit = TemplateDialogLogic::TypedTemplateLimit;
 
 // What is typed is what the code page can hold: '?' for the rest.
 class Cp1251Validator : public QValidator {
@@ -35,7 +34,8 @@ QString Text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), stat
 
 }  // namespace
 
-TForm2::TForm2(QWidget* owner) : QDialog(owner), ui_(std::make_unique<Ui::TForm2>()) {
+TForm2::TForm2(QWidget* owner, std::string dialogModelName)
+    : QDialog(owner), ui_(std::make_unique<Ui::TForm2>()), dialogModelName_(std::move(dialogModelName)) {
     ui_->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
@@ -61,6 +61,16 @@ TForm2::TForm2(QWidget* owner) : QDialog(owner), ui_(std::make_unique<Ui::TForm2
 
 TForm2::~TForm2() = default;
 
+void TForm2::SetTexts(const TemplateTexts& texts) {
+    SetTemplate(Text(texts.Template));
+    ui_->Edit2->setText(Text(texts.Remap));
+    ui_->Edit3->setText(Text(texts.Angle));
+}
+
+TemplateTexts TForm2::Texts() const {
+    return {ui_->Edit1->text().toStdString(), ui_->Edit2->text().toStdString(), ui_->Edit3->text().toStdString()};
+}
+
 void TForm2::SetTemplate(const QString& text) {
     ui_->Edit1->setMaxLength(std::max(TypedTemplateLimit, static_cast<int>(text.size())));
     ui_->Edit1->setText(text);
@@ -85,7 +95,7 @@ void TForm2::keyPressEvent(QKeyEvent* event) {
 }
 
 void TForm2::FormKeyDown(QKeyEvent& event) {
-    if (event.key() == Qt::Key_Escape) {
+    if (event.key() == Qt::Key_Escape && TemplateDialogLogic::FormKeyDown(0x1B)) {
         reject();
         event.accept();
         return;
@@ -93,37 +103,20 @@ void TForm2::FormKeyDown(QKeyEvent& event) {
     event.ignore();  // Enter and the rest are the controls' and the default button's
 }
 
-void TForm2::Reject(const QString& message, QWidget* box) {
-    ShowMessage(this, message, ErrorCaption, IconWarning);
-    box->setFocus(Qt::OtherFocusReason);
-}
-
 void TForm2::Button1Click() {
-    const std::string remap = ui_->Edit2->text().toStdString();
-    if (!remap.empty() && !IsRandomRemapText(remap)) {
-        const auto value = ReadInteger(remap);
-        if (!value) return Reject(QStringLiteral("Неверное число"), ui_->Edit2);
-        if (*value < 0 || *value > 35) {
-            return Reject(QStringLiteral("Цвет должен быть в\r\n диапазоне [0..35]"), ui_->Edit2);
-        }
+    const TemplateVerdict verdict = TemplateDialogLogic::Button1Click(Texts());
+    if (verdict.Accepted) {
+        accept();
+        return;
     }
-    const std::string angle = ui_->Edit3->text().toStdString();
-    if (!angle.empty()) {
-        const auto value = ReadInteger(angle);
-        if (!value) return Reject(QStringLiteral("Неверное число"), ui_->Edit3);
-        if (*value < 0 || *value >= 360) {
-            return Reject(QStringLiteral("Угол должен быть в\r\n диапазоне [0..359]"), ui_->Edit3);
-        }
-    }
-    accept();
+    ShowMessage(this, Text(verdict.Message), Text(ErrorCaption), IconWarning);
+    QLineEdit* const boxes[] = {ui_->Edit1, ui_->Edit2, ui_->Edit3};
+    boxes[static_cast<int>(verdict.Focus)]->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm2::Button3Click() {
-    const std::string preview =
-        TemplatePreview(ui_->Edit1->text().toStdString(), ui_->Edit2->text().toStdString(),
-                        ui_->Edit3->text().toStdString(), DialogModelName);
-    ShowMessage(this, QStringLiteral("<строка-шаблон> + <цвет> + <угол> + <текущая модель>\r\n") + Text(preview),
-                QStringLiteral("В буфере обмена будет:"), IconInformation);
+    const DialogMessage help = TemplateDialogLogic::Button3Click(Texts(), dialogModelName_);
+    ShowMessage(this, Text(help.Text), Text(help.Caption), help.Icon);
 }
 
 }  // namespace korvalen::ui

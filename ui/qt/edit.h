@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "ui/main_window_view.h"
+
 namespace Ui {
 class TForm2;
 }
@@ -20,15 +22,15 @@ public:
     // Designed at this density; the dialog scales its font and controls to the screen's.
     static constexpr double DesignedDotsPerInch = 125.0;
 
-    // The current model's identifier, for the help text; set before opening.
-    static inline std::string DialogModelName;
-
-    explicit TForm2(QWidget* owner);
+    // dialogModelName: the current model's identifier, for the help text.
+    TForm2(QWidget* owner, std::string dialogModelName);
     ~TForm2() override;
 
     Ui::TForm2& Controls() { return *ui_; }
-    // Shown whole, however long; only typing is limited.
-    void SetTemplate(const QString& text);
+    const std::string& DialogModelName() const { return dialogModelName_; }
+    // The template is shown whole, however long; only typing is limited.
+    void SetTexts(const TemplateTexts& texts);
+    TemplateTexts Texts() const;
 
     void Button1Click();
     void Button3Click();
@@ -40,9 +42,10 @@ protected:
 
 private:
     void ScaleTo(double dotsPerInch);
-    void Reject(const QString& message, QWidget* box);
+    void SetTemplate(const QString& text);
 
     std::unique_ptr<Ui::TForm2> ui_;
+    std::string dialogModelName_;
 };
 
 }  // namespace korvalen::ui

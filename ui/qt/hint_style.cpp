@@ -1,4 +1,4 @@
-#include "ui/hint_style.h"
+#include "ui/qt/hint_style.h"
 
 namespace korvalen::ui {
 

@@ -1,4 +1,4 @@
-#include "ui/main.h"
+#include "ui/qt/main.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -11,17 +11,12 @@
 #include <QStandardItemModel>
 #include <QToolTip>
 
-#include <array>
-
 #include "core/catalogue.h"
-#include "core/integer_text.h"
-#include "core/settings.h"
-#include "platform/files.h"
-#include "ui/design_font.h"
-#include "ui/edit.h"
-#include "ui/message_box.h"
-#include "ui/physical_keys.h"
-#include "ui/remap_list.h"
+#include "ui/qt/design_font.h"
+#include "ui/qt/edit.h"
+#include "ui/qt/message_box.h"
+#include "ui/qt/physical_keys.h"
+#include "ui/qt/remap_list.h"
 #include "ui_edit.h"
 #include "ui_main.h"
 
@@ -30,21 +25,8 @@ namespace {
 
 constexpr int HintDuration = 2500;  // ms
 
-QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
+QString Text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 QString FileName(const std::string& bytes) { return QFile::decodeName(QByteArray::fromStdString(bytes)); }
-
-QString AboutText() {
-    return QStringLiteral(
-        "Korvalen 1.1\r\n"
-        "Автор: Korvalen contributors\r\n"
-        "26.06.2008\r\n"
-        "E-mail: korvalen@example.org\r\n"
-        "E-mail: support@example.org\r\n"
-        "Сделано в России.\r\n"
-        "\r\n"
-        "Скачано с https://korvalen.example.org/\r\n"
-        "Наш форум https://forum.example.org/korvalen");
-}
 
 }  // namespace
 
@@ -55,17 +37,20 @@ bool PutOnSystemClipboard(const QString& text) {
 }
 
 TForm1::TForm1(WindowEnvironment environment, QWidget* parent)
-    : QWidget(parent), ui_(std::make_unique<Ui::TForm1>()), environment_(std::move(environment)) {
+    : QWidget(parent),
+      ui_(std::make_unique<Ui::TForm1>()),
+      environment_(std::move(environment)),
+      logic_(*this, environment_.ProgramDir, environment_.Seed) {
     if (!environment_.PutOnClipboard) environment_.PutOnClipboard = PutOnSystemClipboard;
     SetUpControls();
     ConnectHandlers();
-    InitialiseMainWindow();
+    logic_.InitialiseMainWindow();
     qApp->installEventFilter(this);
 }
 
 TForm1::~TForm1() {
     qApp->removeEventFilter(this);
-    FormDestroy();
+    logic_.FormDestroy();
     // The controls outlive this object's members while QWidget takes them
     // down, and some still signal then (the angle box on losing the focus).
     for (QObject* child : findChildren<QObject*>()) QObject::disconnect(child, nullptr, this, nullptr);
@@ -132,101 +117,70 @@ void TForm1::FitFont() {
 }
 
 void TForm1::ConnectHandlers() {
-    connect(ui_->TrackBar1, &TrackBar::Change, this, &TForm1::TrackBar1Change);
+    connect(ui_->TrackBar1, &TrackBar::Change, this, [this] { logic_.TrackBar1Change(ui_->TrackBar1->Position()); });
     connect(ui_->ComboBoxEx1, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (index >= 0) ComboBoxEx1Change();
+        if (index >= 0 && !settingRemapIndex_) logic_.ComboBoxEx1Change(index);
     });
-    connect(ui_->ComboBox1->lineEdit(), &QLineEdit::textChanged, this, [this] {
-        if (!settingAngleText_) ComboBox1Change();
-    });
-    connect(ui_->ComboBox1, &QComboBox::activated, this, &TForm1::ComboBox1Change);
-    const auto onCheck = [this](QRadioButton* radio, void (TForm1::*handler)()) {
+    const auto angleChanged = [this] {
+        if (!settingAngleText_) logic_.ComboBox1Change(ui_->ComboBox1->currentText().toStdString());
+    };
+    connect(ui_->ComboBox1->lineEdit(), &QLineEdit::textChanged, this, angleChanged);
+    connect(ui_->ComboBox1, &QComboBox::activated, this, angleChanged);
+    const auto onCheck = [this](QRadioButton* radio, void (MainWindowLogic::*handler)()) {
         connect(radio, &QRadioButton::toggled, this, [this, radio, handler](bool checked) {
             // Windows makes only the checked button of a group a tab stop.
             radio->setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus);
-            if (checked) (this->*handler)();
+            if (checked) (logic_.*handler)();
         });
         radio->setFocusPolicy(radio->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
     };
-    onCheck(ui_->RadioButton1, &TForm1::RadioButton1Click);
-    onCheck(ui_->RadioButton2, &TForm1::RadioButton2Click);
-    onCheck(ui_->RadioButton3, &TForm1::RadioButton3Click);
-    connect(ui_->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-    connect(ui_->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
-    connect(ui_->Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
-    connect(ui_->SpeedButton1, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
+    onCheck(ui_->RadioButton1, &MainWindowLogic::RadioButton1Click);
+    onCheck(ui_->RadioButton2, &MainWindowLogic::RadioButton2Click);
+    onCheck(ui_->RadioButton3, &MainWindowLogic::RadioButton3Click);
+    connect(ui_->Button1, &QPushButton::clicked, this, [this] { logic_.Button1Click(); });
+    connect(ui_->Button2, &QPushButton::clicked, this, [this] { logic_.Button2Click(); });
+    connect(ui_->Button3, &QPushButton::clicked, this, [this] { logic_.Button3Click(); });
+    connect(ui_->SpeedButton1, &QToolButton::clicked, this, [this] { logic_.SpeedButton1Click(); });
 }
 
-void TForm1::InitialiseMainWindow() {
-    random_.seed(environment_.Seed);
-    recentPicks_ = InitialRecentPicks(random_);
+void TForm1::SetTrackBarPosition(std::int32_t position) { ui_->TrackBar1->SetPosition(position); }
 
-    state_.ProgramDir = environment_.ProgramDir;
-    focusPending_ = true;
-    state_.SearchMode = SearchFast;
-    state_.CurrentModel = 1;
-    state_.Angle = 0;
-    state_.RemapChoice = 0;
-    state_.Template.clear();
+void TForm1::SetRemapIndex(std::int32_t index) {
+    settingRemapIndex_ = true;
+    ui_->ComboBoxEx1->setCurrentIndex(index);
+    settingRemapIndex_ = false;
+}
 
-    LoadSettings();
+std::int32_t TForm1::RemapIndex() const { return ui_->ComboBoxEx1->currentIndex(); }
 
-    // Checking runs the button's handler, which sets the same mode.
+void TForm1::SetAngleText(std::string_view text) {
+    settingAngleText_ = true;
+    ui_->ComboBox1->setEditText(Text(text));
+    settingAngleText_ = false;
+}
+
+void TForm1::CheckRadioButton(std::int32_t searchMode) {
     QRadioButton* const radios[] = {ui_->RadioButton1, ui_->RadioButton2, ui_->RadioButton3};
-    radios[state_.SearchMode - 1]->setChecked(true);
-
-    pictures_.LoadPictures(FileName(state_.ProgramDir), [this](const QString& message) {
-        ShowMessage(this, message, ErrorCaption, IconNone);
-    });
-
-    // The remap list starts with no selection, so setting it always runs
-    // ComboBoxEx1Change, which here only recomputes RemapEmpty.
-    updatingControls_ = true;
-    ui_->TrackBar1->SetPosition(state_.CurrentModel);
-    SetRemapIndex(state_.RemapChoice);
-    SetAngleText(state_.AngleEmpty ? QString() : QString::number(state_.Angle));
-    updatingControls_ = false;
+    radios[searchMode - 1]->setChecked(true);
 }
 
-void TForm1::LoadSettings() {
-    const std::string path = SettingsPath(state_.ProgramDir);
-    const auto file = platform::ReadProfileFile(path);
-    if (!file) {
-        ShowMessage(this, QStringLiteral("Файл Settings.ini не найден"), ErrorCaption, IconWarning);
+void TForm1::FocusTrackBar() { ui_->TrackBar1->setFocus(Qt::OtherFocusReason); }
+
+void TForm1::SetHint(HintOf control, std::string_view text) {
+    QString hint = Text(text);
+    // A tooltip breaks lines at LF only.
+    hint.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    switch (control) {
+        case HintOf::Form: setToolTip(hint); break;
+        case HintOf::Button1: ui_->Button1->setToolTip(hint); break;
+        case HintOf::Button3: ui_->Button3->setToolTip(hint); break;
     }
-    const LoadedSettings loaded = korvalen::LoadSettings(file, state_);
-    state_ = loaded.State;
-    move(loaded.Place.Left, loaded.Place.Top);
 }
 
-void TForm1::FormDestroy() {
-    if (destroyed_) return;
-    destroyed_ = true;
-    pictures_.FreePictures();
-    SaveSettings();
-}
-
-void TForm1::SaveSettings() {
-    if (!platform::DirectoryExists(state_.ProgramDir)) {
-        ShowMessage(this, QStringLiteral("Каталог удалён!"), ErrorCaption, IconWarning);
-        return;
-    }
-    const std::string path = SettingsPath(state_.ProgramDir);
-    // Foreign sections are kept by editing the file as it is; one that exists
-    // but cannot be read is not overwritten with only the program's keys.
-    const bool exists = platform::FileExists(path);
-    const auto old = exists ? platform::ReadWholeFile(path) : std::optional<std::string>("");
-    if (!old) {
-        ShowErrorBox(this, FileName(platform::RefusedWrite(path).Message));
-        return;
-    }
-    const std::optional<WindowPlace> place = closingPlace_ ? *closingPlace_ : CurrentPlace();
-    if (const auto error = platform::ReplaceFile(path, korvalen::SaveSettings(*old, state_, place))) {
-        ShowErrorBox(this, FileName(error->Message));
-    }
-}
+void TForm1::MoveWindow(WindowPlace place) { move(place.Left, place.Top); }
 
 std::optional<WindowPlace> TForm1::CurrentPlace() const {
+    if (closingPlace_) return *closingPlace_;
     if (isMaximized()) return std::nullopt;  // the file keeps the last normal place
     return WindowPlace{pos().x(), pos().y()};
 }
@@ -236,161 +190,75 @@ void TForm1::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
-void TForm1::TrackBar1Change() {
-    if (!updatingControls_) state_.CurrentModel = ui_->TrackBar1->Position();
-    RedrawModelView();
+void TForm1::Minimise() { showMinimized(); }
+
+void TForm1::Close() { close(); }
+
+void TForm1::LoadPictures(const std::string& programDir) {
+    pictures_.LoadPictures(FileName(programDir), [this](const QString& message) {
+        korvalen::ui::ShowMessage(this, message, Text(ErrorCaption), IconNone);
+    });
 }
 
-void TForm1::ComboBoxEx1Change() {
-    if (!updatingControls_) state_.RemapChoice = ui_->ComboBoxEx1->currentIndex();
-    state_.RemapEmpty = state_.RemapChoice == RemapNone;
+void TForm1::FreePictures() { pictures_.FreePictures(); }
+
+PictureBoxSize TForm1::PictureBox() const { return {pictures_.MaxPictureWidth(), pictures_.PictureBoxHeight()}; }
+
+void TForm1::ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon) {
+    korvalen::ui::ShowMessage(this, Text(text), Text(caption), icon);
 }
 
-void TForm1::ComboBox1Change() {
-    const QString text = ui_->ComboBox1->currentText();
-    if (text.isEmpty()) {
-        state_.AngleEmpty = true;
-        return;
-    }
-    state_.AngleEmpty = false;
-    // A half-typed or invalid text leaves the last valid angle in force.
-    const auto value = ReadInteger(text.toStdString());
-    if (value && *value >= 0 && *value < 360) state_.Angle = *value;
+void TForm1::ShowErrorBox(std::string_view message) {
+    // Platform errors carry file system paths, in the file system's encoding.
+    korvalen::ui::ShowErrorBox(this, FileName(std::string(message)));
 }
 
-void TForm1::RadioButton1Click() { state_.SearchMode = SearchFast; }
-void TForm1::RadioButton2Click() { state_.SearchMode = SearchSlow; }
-void TForm1::RadioButton3Click() { state_.SearchMode = SearchAny; }
+bool TForm1::PutOnClipboard(std::string_view line) { return environment_.PutOnClipboard(Text(line)); }
 
-void TForm1::Button1Click() {
-    if (!environment_.PutOnClipboard(Text(BuildClipboardLine(state_, random_)))) {
-        ShowErrorBox(this, QStringLiteral("Cannot open clipboard"));
-    }
-}
-
-void TForm1::Button1MouseMove() { ui_->Button1->setToolTip(Text(BuildClipboardLine(state_, random_))); }
-
-void TForm1::Button2Click() {
-    const RandomPick pick = PickRandomModel(state_.SearchMode, state_.CurrentModel,
-                                            ui_->ComboBoxEx1->currentIndex(), recentPicks_, random_);
-    ui_->TrackBar1->SetPosition(pick.Model);
-    SetRemapIndex(pick.Remap);
-}
-
-void TForm1::Button3Click() { EditTemplate(); }
-
-void TForm1::Button3MouseMove() {
-    QString summary = Text(SettingsSummary(state_));
-    summary.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    ui_->Button3->setToolTip(summary);
-}
-
-void TForm1::SpeedButton1Click() { ShowAbout(); }
-
-void TForm1::ShowAbout() { ShowMessage(this, AboutText(), QStringLiteral("О программе"), IconInformation); }
-
-void TForm1::EditTemplate() {
-    std::array<QString, 3> texts;
-    bool confirmed = false;
-    {
-        TForm2 dialog(this);
-        dialog.SetTemplate(Text(state_.Template));
-        TForm2::DialogModelName = ModelName(state_.CurrentModel);
-        if (!state_.RemapEmpty) {
-            dialog.Controls().Edit2->setText(state_.RemapChoice == RemapRandom
-                                                 ? QStringLiteral("RND")
-                                                 : QString::number(state_.RemapChoice));
-        }
-        if (!state_.AngleEmpty) dialog.Controls().Edit3->setText(QString::number(state_.Angle));
-        confirmed = dialog.exec() == QDialog::Accepted;
-        texts = {dialog.Controls().Edit1->text(), dialog.Controls().Edit2->text(), dialog.Controls().Edit3->text()};
-    }
-    if (!confirmed) return;
-
-    state_.Template = texts[0].toStdString();
-    const std::string remap = texts[1].toStdString();
-    if (remap.empty()) {
-        state_.RemapEmpty = true;
-        SetRemapIndex(RemapNone);
-    } else {
-        // The list follows, and ComboBoxEx1Change takes RemapChoice from it.
-        state_.RemapEmpty = false;
-        SetRemapIndex(IsRandomRemapText(remap) ? RemapRandom : ReadInteger(remap).value_or(0));
-    }
-    const std::string angle = texts[2].toStdString();
-    state_.AngleEmpty = angle.empty();
-    if (!angle.empty()) state_.Angle = ReadInteger(angle).value_or(0);
-    SetAngleText(texts[2]);
-}
-
-void TForm1::SetRemapIndex(int index) {
-    if (ui_->ComboBoxEx1->currentIndex() == index) {
-        ComboBoxEx1Change();
-    } else {
-        ui_->ComboBoxEx1->setCurrentIndex(index);
-    }
-}
-
-void TForm1::SetAngleText(const QString& text) {
-    settingAngleText_ = true;
-    ui_->ComboBox1->setEditText(text);
-    settingAngleText_ = false;
-}
-
-void TForm1::FormMouseMove(QPoint position) {
-    const bool overPicture = position.x() > 0 && position.x() <= pictures_.MaxPictureWidth() &&
-                             position.y() > 0 && position.y() <= pictures_.PictureBoxHeight();
-    setToolTip(overPicture ? Text(ModelCaption(state_)) : QString());
+std::optional<TemplateTexts> TForm1::RunTemplateDialog(const TemplateTexts& initial,
+                                                       std::string_view dialogModelName) {
+    TForm2 dialog(this, std::string(dialogModelName));
+    dialog.SetTexts(initial);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.Texts();
 }
 
 void TForm1::mouseMoveEvent(QMouseEvent* event) {
     // Moves over child controls that they pass on are not over the window's
     // own surface.
-    if (!childAt(event->position().toPoint())) FormMouseMove(event->position().toPoint());
+    const QPoint at = event->position().toPoint();
+    if (!childAt(at)) logic_.FormMouseMove(at.x(), at.y());
     QWidget::mouseMoveEvent(event);
 }
 
-void TForm1::FormKeyDown(QKeyEvent& event) {
-    const bool angleBoxFocused = QApplication::focusWidget() == ui_->ComboBox1;
-    const int before = state_.CurrentModel;
+namespace {
+
+// The Windows virtual-key code of a key the key table knows; 0 for the rest.
+std::uint16_t VirtualKey(const QKeyEvent& event) {
     switch (event.key()) {
-        case Qt::Key_PageUp:
-            if (!angleBoxFocused && state_.CurrentModel > 1) --state_.CurrentModel;
-            break;
-        case Qt::Key_PageDown:
-            if (!angleBoxFocused && state_.CurrentModel < ModelCount) ++state_.CurrentModel;
-            break;
-        case Qt::Key_Home:
-            if (!angleBoxFocused) state_.CurrentModel = 1;
-            break;
-        case Qt::Key_End:
-            if (!angleBoxFocused) state_.CurrentModel = ModelCount;
-            break;
-        case Qt::Key_F1: ShowAbout(); return;
-        case Qt::Key_Escape: showMinimized(); return;
-        default: break;
+        case Qt::Key_PageUp: return vk::PageUp;
+        case Qt::Key_PageDown: return vk::PageDown;
+        case Qt::Key_Home: return vk::Home;
+        case Qt::Key_End: return vk::End;
+        case Qt::Key_F1: return vk::F1;
+        case Qt::Key_Escape: return vk::Escape;
+        default: return static_cast<std::uint16_t>(PhysicalLetter(event));
     }
-    if (state_.CurrentModel != before) {
-        updatingControls_ = true;
-        ui_->TrackBar1->SetPosition(state_.CurrentModel);
-        updatingControls_ = false;
-        RedrawModelView();
-        return;
-    }
-    switch (PhysicalLetter(event)) {
-        case 'A': ui_->RadioButton3->setChecked(true); break;
-        case 'F': ui_->RadioButton1->setChecked(true); break;
-        case 'S': ui_->RadioButton2->setChecked(true); break;
-        case 'R': ui_->Button2->click(); break;
-        case 'C': ui_->Button1->click(); break;
-        case 'X': {
-            const auto modifiers = event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier |
-                                                        Qt::MetaModifier);
-            if (modifiers == Qt::AltModifier) close();
-            break;
-        }
-        default: break;
-    }
+}
+
+unsigned Modifiers(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers held = event.modifiers();
+    return (held & Qt::ShiftModifier ? ModShift : 0u) | (held & Qt::ControlModifier ? ModCtrl : 0u) |
+           (held & Qt::AltModifier ? ModAlt : 0u) | (held & Qt::MetaModifier ? ModWin : 0u);
+}
+
+}  // namespace
+
+void TForm1::FormKeyDown(const QKeyEvent& event) {
+    const std::uint16_t key = VirtualKey(event);
+    if (key == 0) return;
+    logic_.FormKeyDown(key, Modifiers(event),
+                       QApplication::focusWidget() == ui_->ComboBox1 ? Focused::AngleBox : Focused::Other);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
@@ -405,8 +273,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
             return false;
         }
         case QEvent::MouseMove: {
-            if (widget == ui_->Button1) Button1MouseMove();
-            if (widget == ui_->Button3) Button3MouseMove();
+            if (widget == ui_->Button1) logic_.Button1MouseMove();
+            if (widget == ui_->Button3) logic_.Button3MouseMove();
             // Untracked moves reach only this filter; they still tell which
             // control the pointer is over now.
             const QPoint global = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
@@ -448,39 +316,32 @@ void TForm1::RedrawModelView() {
 }
 
 void TForm1::paintEvent(QPaintEvent*) {
+    const ModelView view = logic_.FormPaint();
     QPainter painter(this);
-    FormPaint(painter);
+    DrawModelView(painter, view);
 }
 
-void TForm1::FormPaint(QPainter& painter) {
-    if (focusPending_) {
-        ui_->TrackBar1->setFocus(Qt::OtherFocusReason);
-        focusPending_ = false;
-    }
+void TForm1::DrawModelView(QPainter& painter, const ModelView& view) {
     const QColor face = palette().color(QPalette::Button);
     painter.fillRect(rect(), face);
-    DrawModelBox(painter);
+    if (pictures_.Loaded()) {
+        const int boxWidth = pictures_.MaxPictureWidth();
+        const int boxHeight = pictures_.PictureBoxHeight();
+        // From (1, 1) to (boxWidth, boxHeight), the far edges excluded.
+        painter.setPen(QPen(Qt::black, 0));
+        painter.setBrush(QColor(128, 128, 128));
+        painter.drawRect(QRect(1, 1, boxWidth - 2, boxHeight - 2));
+        painter.setBrush(Qt::NoBrush);
+        const QImage& picture = pictures_.Picture(view.Model);
+        // Centred on the box measured from 0, not from its frame.
+        painter.drawImage(boxWidth / 2 - picture.width() / 2, boxHeight / 2 - picture.height() / 2, picture);
+    }
     painter.setFont(font());
     painter.setPen(palette().color(QPalette::WindowText));
     painter.setBackgroundMode(Qt::OpaqueMode);
     painter.setBackground(face);
-    const QString name = QString::fromLatin1(ModelName(state_.CurrentModel));
     const QRect where(pictures_.MaxPictureWidth() + 10, 10, width(), height());
-    painter.drawText(where, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, name);
-}
-
-void TForm1::DrawModelBox(QPainter& painter) {
-    if (!pictures_.Loaded()) return;
-    const int boxWidth = pictures_.MaxPictureWidth();
-    const int boxHeight = pictures_.PictureBoxHeight();
-    // From (1, 1) to (boxWidth, boxHeight), the far edges excluded.
-    painter.setPen(QPen(Qt::black, 0));
-    painter.setBrush(QColor(128, 128, 128));
-    painter.drawRect(QRect(1, 1, boxWidth - 2, boxHeight - 2));
-    painter.setBrush(Qt::NoBrush);
-    const QImage& picture = pictures_.Picture(state_.CurrentModel);
-    // Centred on the box measured from 0, not from its frame.
-    painter.drawImage(boxWidth / 2 - picture.width() / 2, boxHeight / 2 - picture.height() / 2, picture);
+    painter.drawText(where, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, Text(view.Name));
 }
 
 }  // namespace korvalen::ui

@@ -6,13 +6,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
-#include "core/random.h"
-#include "core/random_choice.h"
-#include "core/selection.h"
-#include "core/settings.h"
-#include "ui/picture_set.h"
+#include "ui/main_window_logic.h"
+#include "ui/main_window_view.h"
+#include "ui/qt/picture_set.h"
 
 class QKeyEvent;
 class QPainter;
@@ -34,43 +33,21 @@ struct WindowEnvironment {
 // The system clipboard, checked: on X11 a failed take-over leaves the old text.
 bool PutOnSystemClipboard(const QString& text);
 
-// The main window: picture box, slider, remap list, angle box, buttons.
-class TForm1 : public QWidget {
+// The main window: picture box, slider, remap list, angle box, buttons. It
+// reads its controls, hands every event to MainWindowLogic under the
+// handler's name, and does what the logic asks through MainWindowView.
+class TForm1 : public QWidget, private MainWindowView {
     Q_OBJECT
 
 public:
     explicit TForm1(WindowEnvironment environment, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    const SelectionState& State() const { return state_; }
-    const RecentPicks& Recent() const { return recentPicks_; }
+    MainWindowLogic& Logic() { return logic_; }
+    const SelectionState& State() const { return logic_.State(); }
     const PictureSet& Pictures() const { return pictures_; }
     Ui::TForm1& Controls() { return *ui_; }
     int RedrawRequests() const { return redrawRequests_; }
-
-    void InitialiseMainWindow();
-    void FormDestroy();
-    void FormKeyDown(QKeyEvent& event);
-    void FormMouseMove(QPoint position);
-    void FormPaint(QPainter& painter);
-
-    void TrackBar1Change();
-    void ComboBoxEx1Change();
-    void ComboBox1Change();
-    void RadioButton1Click();
-    void RadioButton2Click();
-    void RadioButton3Click();
-    void Button1Click();
-    void Button1MouseMove();
-    void Button2Click();
-    void Button3Click();
-    void Button3MouseMove();
-    void SpeedButton1Click();
-    void ShowAbout();
-    void EditTemplate();
-
-    void RedrawModelView();
-    void DrawModelBox(QPainter& painter);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -79,29 +56,42 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // MainWindowView
+    void SetTrackBarPosition(std::int32_t position) override;
+    void SetRemapIndex(std::int32_t index) override;
+    std::int32_t RemapIndex() const override;
+    void SetAngleText(std::string_view text) override;
+    void CheckRadioButton(std::int32_t searchMode) override;
+    void FocusTrackBar() override;
+    void SetHint(HintOf control, std::string_view text) override;
+    void RedrawModelView() override;
+    void MoveWindow(WindowPlace place) override;
+    std::optional<WindowPlace> CurrentPlace() const override;
+    void Minimise() override;
+    void Close() override;
+    void LoadPictures(const std::string& programDir) override;
+    void FreePictures() override;
+    PictureBoxSize PictureBox() const override;
+    void ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon) override;
+    void ShowErrorBox(std::string_view message) override;
+    bool PutOnClipboard(std::string_view line) override;
+    std::optional<TemplateTexts> RunTemplateDialog(const TemplateTexts& initial,
+                                                   std::string_view dialogModelName) override;
+
     void SetUpControls();
     void ConnectHandlers();
     void FitFont();
-    void LoadSettings();
-    void SaveSettings();
-    std::optional<WindowPlace> CurrentPlace() const;
-    // Sets the remap list's index and runs ComboBoxEx1Change exactly once,
-    // whether or not the index changed.
-    void SetRemapIndex(int index);
-    void SetAngleText(const QString& text);
+    void FormKeyDown(const QKeyEvent& event);
+    void DrawModelView(QPainter& painter, const ModelView& view);
     bool ShowHint(QWidget* widget, const QPoint& globalPosition);
     // The window's own control that widget is, or is part of.
     QWidget* ControlOf(QWidget* widget) const;
 
     std::unique_ptr<Ui::TForm1> ui_;
     WindowEnvironment environment_;
-    RandomGenerator random_;
-    SelectionState state_;
-    RecentPicks recentPicks_;
-    bool updatingControls_ = false;  // the program itself is moving a control
-    bool focusPending_ = false;      // the first paint gives the slider the focus
+    MainWindowLogic logic_;
     bool settingAngleText_ = false;
-    bool destroyed_ = false;
+    bool settingRemapIndex_ = false;
     PictureSet pictures_;
     QPointer<QWidget> hintShownFor_;  // no second hint until the pointer leaves it
     int redrawRequests_ = 0;

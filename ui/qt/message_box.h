@@ -4,14 +4,11 @@
 
 #include <functional>
 
+#include "ui/main_window_view.h"
+
 class QWidget;
 
 namespace korvalen::ui {
-
-// The icon flags the program's messages use, by their Windows values.
-enum MessageIcon : unsigned { IconNone = 0, IconError = 0x10, IconWarning = 0x30, IconInformation = 0x40 };
-
-inline const QString ErrorCaption = QStringLiteral("Ошибка");
 
 // One modal box with an OK button, owned by owner. Lines in text may be
 // separated by CR LF, as the program's texts are.

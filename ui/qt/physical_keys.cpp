@@ -1,4 +1,4 @@
-#include "ui/physical_keys.h"
+#include "ui/qt/physical_keys.h"
 
 #include <QKeyEvent>
 

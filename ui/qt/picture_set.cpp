@@ -1,4 +1,4 @@
-#include "ui/picture_set.h"
+#include "ui/qt/picture_set.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "ui/remap_list.h"
+#include "ui/qt/remap_list.h"
 
 #include <QPainter>
 

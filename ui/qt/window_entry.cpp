@@ -10,10 +10,10 @@
 #include "platform/clock_seed.h"
 #include "platform/program_path.h"
 #include "platform/window_module.h"
-#include "ui/app_icon.h"
-#include "ui/display_choice.h"
-#include "ui/hint_style.h"
-#include "ui/main.h"
+#include "ui/qt/app_icon.h"
+#include "ui/qt/display_choice.h"
+#include "ui/qt/hint_style.h"
+#include "ui/qt/main.h"
 
 namespace korvalen::ui {
 namespace {

@@ -4,11 +4,11 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "ui/app_icon.h"
-#include "ui/display_choice.h"
-#include "ui/physical_keys.h"
-#include "ui/remap_list.h"
-#include "ui/track_bar.h"
+#include "ui/qt/app_icon.h"
+#include "ui/qt/display_choice.h"
+#include "ui/qt/physical_keys.h"
+#include "ui/qt/remap_list.h"
+#include "ui/qt/track_bar.h"
 
 namespace korvalen::ui {
 namespace {

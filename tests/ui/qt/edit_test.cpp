@@ -8,7 +8,7 @@
 #include <cmath>
 #include <functional>
 
-#include "ui/edit.h"
+#include "ui/qt/edit.h"
 #include "ui_edit.h"
 #include "window_fixture.h"
 
@@ -33,7 +33,7 @@ protected:
             if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
         });
         guard.start(10000);
-        Form().EditTemplate();
+        Form().Logic().EditTemplate();
         EXPECT_TRUE(acted);
     }
 
@@ -63,7 +63,7 @@ TEST_F(TemplateDialog, OpensWithTheStateAndEdit1Focused) {
             EXPECT_EQ(dialog.Controls().Edit2->text(), row.edit2);
             EXPECT_EQ(dialog.Controls().Edit3->text(), row.edit3);
             EXPECT_EQ(dialog.focusWidget(), dialog.Controls().Edit1);
-            EXPECT_EQ(TForm2::DialogModelName, "ALFA");
+            EXPECT_EQ(dialog.DialogModelName(), "ALFA");
             dialog.reject();
         });
         Close();
@@ -210,7 +210,7 @@ TEST_F(TemplateDialog, TypingLimitsAndTheCodePage) {
         edit1->clear();
         QTest::keyClicks(edit1, QString(250, 'a'));
         EXPECT_EQ(edit1->text().size(), 200);
-        dialog.SetTemplate(QString(300, 'b'));  // from the settings file: shown whole
+        dialog.SetTexts({std::string(300, 'b'), "", ""});  // from the settings file: shown whole
         edit1->end(false);
         QTest::keyClicks(edit1, "c");
         EXPECT_EQ(edit1->text(), QString(300, 'b')) << "no typing past the limit";

@@ -370,9 +370,9 @@ TEST_F(MainWindow, SliderByUser) {
 TEST_F(MainWindow, Hints) {
     WriteSettings("[Model]\r\nLastModel=11\r\nRemap=5\r\nAngle=90\r\n[String]\r\nString=abc\r\n");
     TForm1& form = Open();
-    form.Button1MouseMove();
+    form.Logic().Button1MouseMove();
     EXPECT_EQ(Controls().Button1->toolTip(), "abc 5 90 COPCAR");
-    form.Button3MouseMove();
+    form.Logic().Button3MouseMove();
     EXPECT_EQ(Controls().Button3->toolTip(), "Шаблон = abc\nЦвет = 5\nУгол = 90");
 
     const int w = form.Pictures().MaxPictureWidth(), h = form.Pictures().PictureBoxHeight();
@@ -382,7 +382,7 @@ TEST_F(MainWindow, Hints) {
     } rows[] = {{{1, 1}, true}, {{w, h}, true}, {{0, 5}, false}, {{5, 0}, false}, {{w + 1, 5}, false},
                 {{5, h + 1}, false}};
     for (const auto& row : rows) {
-        form.FormMouseMove(row.at);
+        form.Logic().FormMouseMove(row.at.x(), row.at.y());
         EXPECT_EQ(form.toolTip(), row.caption ? "Модель № 11 (COPCAR)" : "") << row.at.x() << "," << row.at.y();
     }
     EXPECT_EQ(Controls().SpeedButton1->toolTipDuration(), 2500);
@@ -399,7 +399,7 @@ TEST_F(MainWindow, ControlWithoutAHintShowsTheWindowsOnceUntilLeft) {
         QApplication::sendEvent(widget, &help);
         return QToolTip::isVisible() ? QToolTip::text() : QString();
     };
-    form.FormMouseMove({5, 5});
+    form.Logic().FormMouseMove(5, 5);
     EXPECT_EQ(hintAt(Controls().TrackBar1), "Модель № 1 (ALFA)");
     EXPECT_EQ(hintAt(Controls().TrackBar1), "") << "not again while the pointer stays";
     QEvent leave(QEvent::Leave);
@@ -407,7 +407,7 @@ TEST_F(MainWindow, ControlWithoutAHintShowsTheWindowsOnceUntilLeft) {
     EXPECT_EQ(hintAt(Controls().TrackBar1), "Модель № 1 (ALFA)");
     EXPECT_EQ(hintAt(Controls().SpeedButton1), "О программе") << "a control's own hint";
     EXPECT_EQ(hintAt(Controls().Button2), "Модель № 1 (ALFA)") << "inside the panel too";
-    form.FormMouseMove({150, 300});
+    form.Logic().FormMouseMove(150, 300);
     EXPECT_EQ(hintAt(Controls().RadioButton1), "") << "no window hint, no hint";
 }
 

@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "core/catalogue.h"
-#include "ui/picture_set.h"
+#include "ui/qt/picture_set.h"
 #include "window_fixture.h"
 
 namespace korvalen::ui::test {

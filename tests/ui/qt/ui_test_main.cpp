@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "ui/hint_style.h"
+#include "ui/qt/hint_style.h"
 
 int main(int argc, char** argv) {
     // Widget tests need no display; the build sets this too, but a test run

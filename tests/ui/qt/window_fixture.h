@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/main.h"
-#include "ui/message_box.h"
+#include "ui/qt/main.h"
+#include "ui/qt/message_box.h"
 #include "ui_main.h"
 
 namespace korvalen::ui::test {

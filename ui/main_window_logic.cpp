@@ -1,0 +1,202 @@
+#include "ui/main_window_logic.h"
+
+#include "core/catalogue.h"
+#include "core/integer_text.h"
+#include "core/settings.h"
+#include "platform/files.h"
+#include "ui/template_dialog_logic.h"
+
+namespace korvalen::ui {
+
+std::string AboutText() {
+    return "Korvalen 1.1\r\n"
+           "Автор: Korvalen contributors\r\n"
+           "26.06.2008\r\n"
+           "E-mail: korvalen@example.org\r\n"
+           "E-mail: support@example.org\r\n"
+           "Сделано в России.\r\n"
+           "\r\n"
+           "Скачано с https://korvalen.example.org/\r\n"
+           "Наш форум https://forum.example.org/korvalen";
+}
+
+MainWindowLogic::MainWindowLogic(MainWindowView& view, std::string programDir, std::uint32_t seed)
+    : view_(view), programDir_(std::move(programDir)), seed_(seed) {}
+
+void MainWindowLogic::InitialiseMainWindow() {
+    random_.seed(seed_);
+    recentPicks_ = InitialRecentPicks(random_);
+
+    state_.ProgramDir = programDir_;
+    focusPending_ = true;
+    state_.SearchMode = SearchFast;
+    state_.CurrentModel = 1;
+    state_.Angle = 0;
+    state_.RemapChoice = 0;
+    state_.Template.clear();
+
+    LoadSettings();
+
+    // Checking runs the button's handler, which sets the same mode.
+    view_.CheckRadioButton(state_.SearchMode);
+
+    view_.LoadPictures(state_.ProgramDir);
+
+    // The remap list starts with no selection, so setting it always runs
+    // ComboBoxEx1Change, which here only recomputes RemapEmpty.
+    updatingControls_ = true;
+    view_.SetTrackBarPosition(state_.CurrentModel);
+    SelectRemap(state_.RemapChoice);
+    view_.SetAngleText(state_.AngleEmpty ? std::string() : std::to_string(state_.Angle));
+    updatingControls_ = false;
+}
+
+void MainWindowLogic::LoadSettings() {
+    const auto file = platform::ReadProfileFile(SettingsPath(state_.ProgramDir));
+    if (!file) view_.ShowMessage("Файл Settings.ini не найден", ErrorCaption, IconWarning);
+    const LoadedSettings loaded = korvalen::LoadSettings(file, state_);
+    state_ = loaded.State;
+    view_.MoveWindow(loaded.Place);
+}
+
+void MainWindowLogic::FormDestroy() {
+    if (destroyed_) return;
+    destroyed_ = true;
+    view_.FreePictures();
+    SaveSettings();
+}
+
+void MainWindowLogic::SaveSettings() {
+    if (!platform::DirectoryExists(state_.ProgramDir)) {
+        view_.ShowMessage("Каталог удалён!", ErrorCaption, IconWarning);
+        return;
+    }
+    const std::string path = SettingsPath(state_.ProgramDir);
+    // Foreign sections are kept by editing the file as it is; one that exists
+    // but cannot be read is not overwritten with only the program's keys.
+    const bool exists = platform::FileExists(path);
+    const auto old = exists ? platform::ReadWholeFile(path) : std::optional<std::string>("");
+    if (!old) {
+        view_.ShowErrorBox(platform::RefusedWrite(path).Message);
+        return;
+    }
+    if (const auto error = platform::ReplaceFile(path, korvalen::SaveSettings(*old, state_, view_.CurrentPlace()))) {
+        view_.ShowErrorBox(error->Message);
+    }
+}
+
+void MainWindowLogic::TrackBar1Change(std::int32_t position) {
+    if (!updatingControls_) state_.CurrentModel = position;
+    view_.RedrawModelView();
+}
+
+void MainWindowLogic::ComboBoxEx1Change(std::int32_t selectedIndex) {
+    if (!updatingControls_) state_.RemapChoice = selectedIndex;
+    state_.RemapEmpty = state_.RemapChoice == RemapNone;
+}
+
+void MainWindowLogic::SelectRemap(std::int32_t index) {
+    view_.SetRemapIndex(index);
+    ComboBoxEx1Change(index);
+}
+
+void MainWindowLogic::ComboBox1Change(std::string_view text) {
+    if (text.empty()) {
+        state_.AngleEmpty = true;
+        return;
+    }
+    state_.AngleEmpty = false;
+    // A half-typed or invalid text leaves the last valid angle in force.
+    const auto value = ReadInteger(text);
+    if (value && *value >= 0 && *value < 360) state_.Angle = *value;
+}
+
+void MainWindowLogic::RadioButton1Click() { state_.SearchMode = SearchFast; }
+void MainWindowLogic::RadioButton2Click() { state_.SearchMode = SearchSlow; }
+void MainWindowLogic::RadioButton3Click() { state_.SearchMode = SearchAny; }
+
+void MainWindowLogic::Button1Click() {
+    if (!view_.PutOnClipboard(BuildClipboardLine(state_, random_))) view_.ShowErrorBox("Cannot open clipboard");
+}
+
+void MainWindowLogic::Button1MouseMove() { view_.SetHint(HintOf::Button1, BuildClipboardLine(state_, random_)); }
+
+void MainWindowLogic::Button2Click() {
+    const RandomPick pick =
+        PickRandomModel(state_.SearchMode, state_.CurrentModel, view_.RemapIndex(), recentPicks_, random_);
+    view_.SetTrackBarPosition(pick.Model);
+    SelectRemap(pick.Remap);
+}
+
+void MainWindowLogic::Button3Click() { EditTemplate(); }
+
+void MainWindowLogic::Button3MouseMove() { view_.SetHint(HintOf::Button3, SettingsSummary(state_)); }
+
+void MainWindowLogic::SpeedButton1Click() { ShowAbout(); }
+
+void MainWindowLogic::ShowAbout() { view_.ShowMessage(AboutText(), "О программе", IconInformation); }
+
+void MainWindowLogic::EditTemplate() {
+    const auto texts =
+        view_.RunTemplateDialog(TemplateDialogLogic::InitialTexts(state_), ModelName(state_.CurrentModel));
+    if (!texts) return;
+    const TemplateEntry entry = TemplateDialogLogic::ReadEntry(*texts);
+    state_.Template = entry.Template;
+    // The list follows, and ComboBoxEx1Change takes RemapChoice from it.
+    state_.RemapEmpty = entry.RemapEmpty;
+    SelectRemap(entry.RemapIndex);
+    state_.AngleEmpty = entry.AngleEmpty;
+    if (!entry.AngleEmpty) state_.Angle = entry.Angle;
+    view_.SetAngleText(entry.AngleText);
+}
+
+void MainWindowLogic::FormMouseMove(std::int32_t x, std::int32_t y) {
+    const PictureBoxSize box = view_.PictureBox();
+    const bool overPicture = x > 0 && x <= box.MaxPictureWidth && y > 0 && y <= box.PictureBoxHeight;
+    view_.SetHint(HintOf::Form, overPicture ? ModelCaption(state_) : std::string());
+}
+
+void MainWindowLogic::FormKeyDown(std::uint16_t virtualKey, unsigned modifiers, Focused focused) {
+    const bool angleBoxFocused = focused == Focused::AngleBox;
+    const std::int32_t before = state_.CurrentModel;
+    switch (virtualKey) {
+        case vk::PageUp:
+            if (!angleBoxFocused && state_.CurrentModel > 1) --state_.CurrentModel;
+            break;
+        case vk::PageDown:
+            if (!angleBoxFocused && state_.CurrentModel < ModelCount) ++state_.CurrentModel;
+            break;
+        case vk::Home:
+            if (!angleBoxFocused) state_.CurrentModel = 1;
+            break;
+        case vk::End:
+            if (!angleBoxFocused) state_.CurrentModel = ModelCount;
+            break;
+        case vk::F1: ShowAbout(); return;
+        case vk::Escape: view_.Minimise(); return;
+        case 'A': view_.CheckRadioButton(SearchAny); return;
+        case 'F': view_.CheckRadioButton(SearchFast); return;
+        case 'S': view_.CheckRadioButton(SearchSlow); return;
+        case 'R': Button2Click(); return;
+        case 'C': Button1Click(); return;
+        case 'X':
+            if ((modifiers & (ModShift | ModCtrl | ModAlt | ModWin)) == ModAlt) view_.Close();
+            return;
+        default: return;
+    }
+    if (state_.CurrentModel == before) return;
+    updatingControls_ = true;
+    view_.SetTrackBarPosition(state_.CurrentModel);
+    updatingControls_ = false;
+    view_.RedrawModelView();
+}
+
+ModelView MainWindowLogic::FormPaint() {
+    if (focusPending_) {
+        view_.FocusTrackBar();
+        focusPending_ = false;
+    }
+    return {state_.CurrentModel, ModelName(state_.CurrentModel)};
+}
+
+}  // namespace korvalen::ui

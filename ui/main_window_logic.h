@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/random.h"
+#include "core/random_choice.h"
+#include "core/selection.h"
+#include "ui/main_window_view.h"
+
+namespace korvalen::ui {
+
+// Virtual-key codes, as Windows numbers them; a front end reports its keys in
+// these, letters by the physical key ('A'..'Z').
+namespace vk {
+inline constexpr std::uint16_t Escape = 0x1B;
+inline constexpr std::uint16_t PageUp = 0x21;
+inline constexpr std::uint16_t PageDown = 0x22;
+inline constexpr std::uint16_t End = 0x23;
+inline constexpr std::uint16_t Home = 0x24;
+inline constexpr std::uint16_t F1 = 0x70;
+}  // namespace vk
+
+// The modifier keys held with a key, as a set of these bits.
+enum KeyModifier : unsigned { ModShift = 1, ModCtrl = 2, ModAlt = 4, ModWin = 8 };
+
+// Which control has the keyboard focus, as far as the key table cares.
+enum class Focused { AngleBox, Other };
+
+// What a paint of the window's surface shows: the picture of Model centred
+// in the grey box, and Name beside it.
+struct ModelView {
+    std::int32_t Model = 1;
+    std::string_view Name;
+};
+
+// What TForm1's handlers decide, for any front end. It owns SelectionState,
+// RecentPicks, the random generator and the flags UpdatingControls and
+// FocusPending, and drives its view through MainWindowView (whose contract
+// it relies on). Settings.ini is read and written through the platform layer.
+class MainWindowLogic {
+public:
+    MainWindowLogic(MainWindowView& view, std::string programDir, std::uint32_t seed);
+
+    const SelectionState& State() const { return state_; }
+    const RecentPicks& Recent() const { return recentPicks_; }
+    bool UpdatingControls() const { return updatingControls_; }
+    bool FocusPending() const { return focusPending_; }
+
+    // FormCreate: the creation sequence, once, after the controls exist.
+    void InitialiseMainWindow();
+    // Frees the pictures and saves the settings; only the first call acts.
+    void FormDestroy();
+    void FormKeyDown(std::uint16_t virtualKey, unsigned modifiers, Focused focused);
+    // Client coordinates over the window's own surface, not over a control.
+    void FormMouseMove(std::int32_t x, std::int32_t y);
+    ModelView FormPaint();
+
+    void TrackBar1Change(std::int32_t position);
+    void ComboBoxEx1Change(std::int32_t selectedIndex);
+    void ComboBox1Change(std::string_view text);
+    void RadioButton1Click();
+    void RadioButton2Click();
+    void RadioButton3Click();
+    void Button1Click();
+    void Button1MouseMove();
+    void Button2Click();
+    void Button3Click();
+    void Button3MouseMove();
+    void SpeedButton1Click();
+    void ShowAbout();
+    void EditTemplate();
+
+private:
+    void LoadSettings();
+    void SaveSettings();
+    // The list's selection and ComboBoxEx1Change after it, once, whether or
+    // not the index changed.
+    void SelectRemap(std::int32_t index);
+
+    MainWindowView& view_;
+    std::string programDir_;
+    std::uint32_t seed_;
+    RandomGenerator random_;
+    SelectionState state_;
+    RecentPicks recentPicks_;
+    bool updatingControls_ = false;  // the program itself is moving a control
+    bool focusPending_ = false;      // the first paint gives the slider the focus
+    bool destroyed_ = false;
+};
+
+// The About box's text: nine lines joined by CR LF.
+std::string AboutText();
+
+}  // namespace korvalen::ui
