@@ -5,8 +5,7 @@
 #include <algorithm>
 
 #include "core/cp1251.h"
-#include "core/integer_text.h"
-#include "core/selection.h"
+#include "ui/template_dialog_logic.h"
 #include "ui/win32/message_box.h"
 #include "ui/win32/resource_ids.h"
 #include "ui/win32/text.h"
@@ -14,9 +13,6 @@
 namespace korvalen::ui::win32 {
 namespace {
 
-constexpr int TypedTemplateLimit = 200;
-constexpr int TypedNumberLimit = 3;
-constexpr std::string_view ErrorCaption = "Ошибка";
 
 struct DialogData {
     TemplateTexts Texts;
@@ -88,37 +84,35 @@ void FitToCodePage(HWND dialog, int id, DialogData& data) {
     SendMessageW(box, EM_SETSEL, start, end);
 }
 
-void Reject(HWND dialog, std::string_view message, int box) {
-    ShowMessage(dialog, message, ErrorCaption, MB_ICONWARNING);
-    SetFocus(GetDlgItem(dialog, box));
+TemplateTexts Boxes(HWND dialog) {
+    return {Item(dialog, KORVALEN_EDIT1), Item(dialog, KORVALEN_EDIT2), Item(dialog, KORVALEN_EDIT3)};
 }
 
-// "Да": the remap and the angle are checked in this order; a failure leaves
-// the dialog open with the focus on the box to correct.
+int BoxId(TemplateBox box) {
+    switch (box) {
+        case TemplateBox::Edit1: return KORVALEN_EDIT1;
+        case TemplateBox::Edit2: return KORVALEN_EDIT2;
+        case TemplateBox::Edit3: return KORVALEN_EDIT3;
+    }
+    return KORVALEN_EDIT1;
+}
+
+// "Да": a rejected entry leaves the dialog open with the focus on its box.
 void Button1Click(HWND dialog, DialogData& data) {
-    const std::string remap = Item(dialog, KORVALEN_EDIT2);
-    if (!remap.empty() && !IsRandomRemapText(remap)) {
-        const auto value = ReadInteger(remap);
-        if (!value) return Reject(dialog, "Неверное число", KORVALEN_EDIT2);
-        if (*value < 0 || *value > 35) return Reject(dialog, "Цвет должен быть в\r\n диапазоне [0..35]", KORVALEN_EDIT2);
+    const TemplateTexts texts = Boxes(dialog);
+    const TemplateVerdict verdict = TemplateDialogLogic::Button1Click(texts);
+    if (!verdict.Accepted) {
+        ShowMessage(dialog, verdict.Message, ErrorCaption, IconWarning);
+        SetFocus(GetDlgItem(dialog, BoxId(verdict.Focus)));
+        return;
     }
-    const std::string angle = Item(dialog, KORVALEN_EDIT3);
-    if (!angle.empty()) {
-        const auto value = ReadInteger(angle);
-        if (!value) return Reject(dialog, "Неверное число", KORVALEN_EDIT3);
-        if (*value < 0 || *value >= 360) {
-            return Reject(dialog, "Угол должен быть в\r\n диапазоне [0..359]", KORVALEN_EDIT3);
-        }
-    }
-    data.Texts = {Item(dialog, KORVALEN_EDIT1), remap, angle};
+    data.Texts = texts;
     EndDialog(dialog, IDOK);
 }
 
 void Button3Click(HWND dialog, const DialogData& data) {
-    const std::string preview = TemplatePreview(Item(dialog, KORVALEN_EDIT1), Item(dialog, KORVALEN_EDIT2),
-                                                Item(dialog, KORVALEN_EDIT3), data.DialogModelName);
-    ShowMessage(dialog, "<строка-шаблон> + <цвет> + <угол> + <текущая модель>\r\n" + preview, "В буфере обмена будет:",
-                MB_ICONINFORMATION);
+    const DialogMessage help = TemplateDialogLogic::Button3Click(Boxes(dialog), data.DialogModelName);
+    ShowMessage(dialog, help.Text, help.Caption, help.Icon);
 }
 
 INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -130,9 +124,9 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
             openDialog = dialog;
             // The limits stop typing only: a longer template from the
             // settings file is still shown whole.
-            SendDlgItemMessageW(dialog, KORVALEN_EDIT1, EM_SETLIMITTEXT, TypedTemplateLimit, 0);
-            SendDlgItemMessageW(dialog, KORVALEN_EDIT2, EM_SETLIMITTEXT, TypedNumberLimit, 0);
-            SendDlgItemMessageW(dialog, KORVALEN_EDIT3, EM_SETLIMITTEXT, TypedNumberLimit, 0);
+            SendDlgItemMessageW(dialog, KORVALEN_EDIT1, EM_SETLIMITTEXT, TemplateDialogLogic::TypedTemplateLimit, 0);
+            SendDlgItemMessageW(dialog, KORVALEN_EDIT2, EM_SETLIMITTEXT, TemplateDialogLogic::RemapAndAngleLimit, 0);
+            SendDlgItemMessageW(dialog, KORVALEN_EDIT3, EM_SETLIMITTEXT, TemplateDialogLogic::RemapAndAngleLimit, 0);
             data->Fitting = true;
             SetDlgItemTextW(dialog, KORVALEN_EDIT1, Wide(data->Texts.Template).c_str());
             SetDlgItemTextW(dialog, KORVALEN_EDIT2, Wide(data->Texts.Remap).c_str());

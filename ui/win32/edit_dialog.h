@@ -3,17 +3,11 @@
 #include <windows.h>
 
 #include <optional>
-#include <string>
 #include <string_view>
 
-namespace korvalen::ui::win32 {
+#include "ui/main_window_view.h"
 
-// The three free parts of the line as the dialog's boxes hold them, UTF-8.
-struct TemplateTexts {
-    std::string Template;
-    std::string Remap;
-    std::string Angle;
-};
+namespace korvalen::ui::win32 {
 
 // The template dialog, run modally over owner: the three texts after "Да"
 // (checked), or nothing when it was cancelled (the "Отмена" button, Esc or

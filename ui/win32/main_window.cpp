@@ -2,14 +2,10 @@
 
 #include <windowsx.h>
 
-// windows.h names its own ReplaceFile, which would rename the platform's.
-#undef ReplaceFile
-
 #include <algorithm>
 
 #include "core/catalogue.h"
-#include "core/integer_text.h"
-#include "platform/files.h"
+#include "ui/template_dialog_logic.h"
 #include "ui/win32/clipboard.h"
 #include "ui/win32/edit_dialog.h"
 #include "ui/win32/message_box.h"
@@ -44,20 +40,6 @@ enum ControlId : int {
     IdPanel1,
     IdButton2,
 };
-
-std::string AboutText() {
-    return "Korvalen 1.1\r\n"
-           "Автор: Korvalen contributors\r\n"
-           "26.06.2008\r\n"
-           "E-mail: korvalen@example.org\r\n"
-           "E-mail: support@example.org\r\n"
-           "Сделано в России.\r\n"
-           "\r\n"
-           "Скачано с https://korvalen.example.org/\r\n"
-           "Наш форум https://forum.example.org/korvalen";
-}
-
-constexpr std::string_view ErrorCaption = "Ошибка";
 
 HWND Child(HWND parent, const wchar_t* windowClass, const wchar_t* text, DWORD style, DWORD exStyle, int x, int y,
            int width, int height, int id, HFONT font) {
@@ -114,8 +96,9 @@ bool RegisterWindowClasses(HINSTANCE instance) {
     return registered;
 }
 
-TForm1::TForm1(WindowEnvironment environment) : environment_(std::move(environment)) {
-    if (!environment_.PutOnClipboard) environment_.PutOnClipboard = PutOnClipboard;
+TForm1::TForm1(WindowEnvironment environment)
+    : environment_(std::move(environment)), logic_(*this, environment_.ProgramDir, environment_.Seed) {
+    if (!environment_.PutOnClipboard) environment_.PutOnClipboard = win32::PutOnClipboard;
     HINSTANCE instance = GetModuleHandleW(nullptr);
     RegisterWindowClasses(instance);
     RECT outer{0, 0, ClientWidth, ClientHeight};
@@ -130,12 +113,12 @@ TForm1::TForm1(WindowEnvironment environment) : environment_(std::move(environme
     GetWindowRect(window_, &normalPlace_);
     CreateControls();
     CreateHints();
-    InitialiseMainWindow();
+    logic_.InitialiseMainWindow();
 }
 
 TForm1::~TForm1() {
     if (window_) {
-        FormDestroy();
+        logic_.FormDestroy();
         DestroyWindow(window_);
     }
     if (remapImages_) ImageList_Destroy(remapImages_);
@@ -265,70 +248,9 @@ std::string TForm1::HintFor(HWND control) const {
     return formHint_;
 }
 
-void TForm1::InitialiseMainWindow() {
-    random_.seed(environment_.Seed);
-    recentPicks_ = InitialRecentPicks(random_);
-
-    state_.ProgramDir = environment_.ProgramDir;
-    focusPending_ = true;
-    state_.SearchMode = SearchFast;
-    state_.CurrentModel = 1;
-    state_.Angle = 0;
-    state_.RemapChoice = 0;
-    state_.Template.clear();
-
-    LoadSettings();
-
-    // Checking runs the button's handler, which sets the same mode.
-    CheckRadio(state_.SearchMode - 1);
-
-    pictures_.LoadPictures(state_.ProgramDir,
-                           [this](const std::string& message) { ShowMessage(window_, message, ErrorCaption, 0); });
-
-    // The remap list starts with no selection, so setting it always runs
-    // ComboBoxEx1Change, which here only recomputes RemapEmpty.
-    updatingControls_ = true;
-    SetTrackBarPosition(state_.CurrentModel);
-    SetRemapIndex(state_.RemapChoice);
-    SetAngleText(state_.AngleEmpty ? std::string() : std::to_string(state_.Angle));
-    updatingControls_ = false;
-}
-
-void TForm1::LoadSettings() {
-    const std::string path = SettingsPath(state_.ProgramDir);
-    const auto file = platform::ReadProfileFile(path);
-    if (!file) ShowMessage(window_, "Файл Settings.ini не найден", ErrorCaption, MB_ICONWARNING);
-    const LoadedSettings loaded = korvalen::LoadSettings(file, state_);
-    state_ = loaded.State;
-    SetWindowPos(window_, nullptr, loaded.Place.Left, loaded.Place.Top, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+void TForm1::MoveWindow(WindowPlace place) {
+    SetWindowPos(window_, nullptr, place.Left, place.Top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     GetWindowRect(window_, &normalPlace_);
-}
-
-void TForm1::FormDestroy() {
-    if (destroyed_) return;
-    destroyed_ = true;
-    pictures_.FreePictures();
-    SaveSettings();
-}
-
-void TForm1::SaveSettings() {
-    if (!platform::DirectoryExists(state_.ProgramDir)) {
-        ShowMessage(window_, "Каталог удалён!", ErrorCaption, MB_ICONWARNING);
-        return;
-    }
-    const std::string path = SettingsPath(state_.ProgramDir);
-    // Foreign sections are kept by editing the file as it is; one that exists
-    // but cannot be read is not overwritten with only the program's keys.
-    const bool exists = platform::FileExists(path);
-    const auto old = exists ? platform::ReadWholeFile(path) : std::optional<std::string>("");
-    if (!old) {
-        ShowErrorBox(window_, platform::RefusedWrite(path).Message);
-        return;
-    }
-    if (const auto error = platform::ReplaceFile(path, korvalen::SaveSettings(*old, state_, CurrentPlace()))) {
-        ShowErrorBox(window_, error->Message);
-    }
 }
 
 std::optional<WindowPlace> TForm1::CurrentPlace() const {
@@ -336,106 +258,71 @@ std::optional<WindowPlace> TForm1::CurrentPlace() const {
     return WindowPlace{normalPlace_.left, normalPlace_.top};
 }
 
+void TForm1::Minimise() { ShowWindow(window_, SW_MINIMIZE); }
+
 void TForm1::Close() {
     if (!window_) return;
     // The place is taken while the window is still where the user sees it.
     if (IsWindowVisible(window_) && !IsIconic(window_)) GetWindowRect(window_, &normalPlace_);
     ShowWindow(window_, SW_HIDE);
-    FormDestroy();
+    logic_.FormDestroy();
     DestroyWindow(window_);
 }
 
-void TForm1::TrackBar1Change() {
-    if (!updatingControls_) state_.CurrentModel = TrackBarPosition();
-    RedrawModelView();
+void TForm1::LoadPictures(const std::string& programDir) {
+    pictures_.LoadPictures(programDir, [this](const std::string& message) { ShowMessage(message, ErrorCaption, IconNone); });
 }
 
-void TForm1::ComboBoxEx1Change() {
-    if (!updatingControls_) state_.RemapChoice = RemapIndex();
-    state_.RemapEmpty = state_.RemapChoice == RemapNone;
+void TForm1::FreePictures() { pictures_.FreePictures(); }
+
+PictureBoxSize TForm1::PictureBox() const { return {pictures_.MaxPictureWidth(), pictures_.PictureBoxHeight()}; }
+
+void TForm1::ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon) {
+    win32::ShowMessage(window_, text, caption, icon);
 }
 
-void TForm1::ComboBox1Change() {
-    const std::string text = AngleText();
-    if (text.empty()) {
-        state_.AngleEmpty = true;
-        return;
-    }
-    state_.AngleEmpty = false;
-    // A half-typed or invalid text leaves the last valid angle in force.
-    const auto value = ReadInteger(text);
-    if (value && *value >= 0 && *value < 360) state_.Angle = *value;
+void TForm1::ShowErrorBox(std::string_view message) { win32::ShowErrorBox(window_, message); }
+
+bool TForm1::PutOnClipboard(std::string_view line) { return environment_.PutOnClipboard(window_, line); }
+
+std::optional<TemplateTexts> TForm1::RunTemplateDialog(const TemplateTexts& initial, std::string_view dialogModelName) {
+    return win32::RunTemplateDialog(window_, initial, dialogModelName);
 }
 
-void TForm1::RadioButton1Click() { state_.SearchMode = SearchFast; }
-void TForm1::RadioButton2Click() { state_.SearchMode = SearchSlow; }
-void TForm1::RadioButton3Click() { state_.SearchMode = SearchAny; }
-
-void TForm1::Button1Click() {
-    if (!environment_.PutOnClipboard(window_, BuildClipboardLine(state_, random_))) {
-        ShowErrorBox(window_, "Cannot open clipboard");
+void TForm1::SetHint(HintOf control, std::string_view text) {
+    switch (control) {
+        case HintOf::Form: formHint_ = text; break;
+        case HintOf::Button1: button1Hint_ = text; break;
+        case HintOf::Button3: button3Hint_ = text; break;
     }
 }
 
-void TForm1::Button1MouseMove() { button1Hint_ = BuildClipboardLine(state_, random_); }
+void TForm1::FocusTrackBar() { SetFocus(controls_.TrackBar1); }
 
-void TForm1::Button2Click() {
-    const RandomPick pick = PickRandomModel(state_.SearchMode, state_.CurrentModel, RemapIndex(), recentPicks_, random_);
-    SetTrackBarPosition(pick.Model);
-    SetRemapIndex(pick.Remap);
-}
-
-void TForm1::Button3Click() { EditTemplate(); }
-
-void TForm1::Button3MouseMove() { button3Hint_ = SettingsSummary(state_); }
-
-void TForm1::SpeedButton1Click() { ShowAbout(); }
-
-void TForm1::ShowAbout() { ShowMessage(window_, AboutText(), "О программе", MB_ICONINFORMATION); }
-
-void TForm1::EditTemplate() {
-    TemplateTexts texts;
-    texts.Template = state_.Template;
-    if (!state_.RemapEmpty) texts.Remap = state_.RemapChoice == RemapRandom ? "RND" : std::to_string(state_.RemapChoice);
-    if (!state_.AngleEmpty) texts.Angle = std::to_string(state_.Angle);
-    const std::optional<TemplateTexts> result = RunTemplateDialog(window_, texts, ModelName(state_.CurrentModel));
-    if (!result) return;
-
-    state_.Template = result->Template;
-    if (result->Remap.empty()) {
-        state_.RemapEmpty = true;
-        SetRemapIndex(RemapNone);
-    } else {
-        // The list follows, and ComboBoxEx1Change takes RemapChoice from it.
-        state_.RemapEmpty = false;
-        SetRemapIndex(IsRandomRemapText(result->Remap) ? RemapRandom : ReadInteger(result->Remap).value_or(0));
-    }
-    state_.AngleEmpty = result->Angle.empty();
-    if (!result->Angle.empty()) state_.Angle = ReadInteger(result->Angle).value_or(0);
-    SetAngleText(result->Angle);
-}
-
-void TForm1::SetTrackBarPosition(int position) {
-    position = std::clamp(position, 1, static_cast<int>(ModelCount));
+void TForm1::SetTrackBarPosition(std::int32_t position) {
+    position = std::clamp(position, std::int32_t{1}, ModelCount);
     if (position == TrackBarPosition()) return;
     SendMessageW(controls_.TrackBar1, TBM_SETPOS, TRUE, position);
-    TrackBar1Change();
+    logic_.TrackBar1Change(position);
 }
 
 int TForm1::TrackBarPosition() const {
     return static_cast<int>(SendMessageW(controls_.TrackBar1, TBM_GETPOS, 0, 0));
 }
 
-void TForm1::SetRemapIndex(int index) {
+void TForm1::SetRemapIndex(std::int32_t index) {
     SendMessageW(controls_.ComboBoxEx1, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-    ComboBoxEx1Change();
 }
 
-int TForm1::RemapIndex() const { return static_cast<int>(SendMessageW(controls_.ComboBoxEx1, CB_GETCURSEL, 0, 0)); }
+std::int32_t TForm1::RemapIndex() const { return static_cast<int>(SendMessageW(controls_.ComboBoxEx1, CB_GETCURSEL, 0, 0)); }
 
-void TForm1::CheckRadio(int which) {
+void TForm1::CheckRadioButton(std::int32_t searchMode) {
+    const int which = std::clamp(searchMode, std::int32_t{1}, std::int32_t{3}) - 1;
     HWND chosen = controls_.RadioButtons[static_cast<std::size_t>(which)];
-    const bool wasChecked = SendMessageW(chosen, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    // An automatic radio button is already checked when it reports the
+    // user's click, so what was checked is remembered here.
+    const bool wasChecked = checkedRadio_ == which;
+    checkedRadio_ = which;
     for (HWND radio : controls_.RadioButtons) {
         SendMessageW(radio, BM_SETCHECK, radio == chosen ? BST_CHECKED : BST_UNCHECKED, 0);
         // Windows makes only the checked button of a group a tab stop.
@@ -444,13 +331,13 @@ void TForm1::CheckRadio(int which) {
     }
     if (wasChecked) return;
     switch (which) {
-        case 0: RadioButton1Click(); break;
-        case 1: RadioButton2Click(); break;
-        default: RadioButton3Click(); break;
+        case 0: logic_.RadioButton1Click(); break;
+        case 1: logic_.RadioButton2Click(); break;
+        default: logic_.RadioButton3Click(); break;
     }
 }
 
-void TForm1::SetAngleText(const std::string& text) {
+void TForm1::SetAngleText(std::string_view text) {
     // Text set this way sends no edit notification, so ComboBox1Change does not run.
     SetWindowTextW(controls_.ComboBox1, Wide(text).c_str());
 }
@@ -483,11 +370,6 @@ void TForm1::CompleteAngleText() {
     SendMessageW(controls_.ComboBox1, CB_SETEDITSEL, 0, MAKELPARAM(typed.size(), -1));
 }
 
-void TForm1::FormMouseMove(int x, int y) {
-    const bool overPicture = x > 0 && x <= pictures_.MaxPictureWidth() && y > 0 && y <= pictures_.PictureBoxHeight();
-    formHint_ = overPicture ? ModelCaption(state_) : std::string();
-}
-
 bool TForm1::PreviewKey(const MSG& message) {
     if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) return false;
     if (!window_ || (message.hwnd != window_ && !IsChild(window_, message.hwnd))) return false;
@@ -504,63 +386,20 @@ bool TForm1::PressFocusedButton(const MSG& message) {
 }
 
 void TForm1::FormKeyDown(WPARAM key) {
-    const bool angleBoxFocused = AngleBoxFocused();
-    const int before = state_.CurrentModel;
-    switch (key) {
-        case VK_PRIOR:
-            if (!angleBoxFocused && state_.CurrentModel > 1) --state_.CurrentModel;
-            break;
-        case VK_NEXT:
-            if (!angleBoxFocused && state_.CurrentModel < ModelCount) ++state_.CurrentModel;
-            break;
-        case VK_HOME:
-            if (!angleBoxFocused) state_.CurrentModel = 1;
-            break;
-        case VK_END:
-            if (!angleBoxFocused) state_.CurrentModel = ModelCount;
-            break;
-        case VK_F1: ShowAbout(); return;
-        case VK_ESCAPE: ShowWindow(window_, SW_MINIMIZE); return;
-        // Letters by virtual-key code, which Windows keeps Latin under any layout.
-        case 'A': CheckRadio(2); return;
-        case 'F': CheckRadio(0); return;
-        case 'S': CheckRadio(1); return;
-        case 'R': Button2Click(); return;
-        case 'C': Button1Click(); return;
-        case 'X': {
-            const bool alt = GetKeyState(VK_MENU) < 0;
-            const bool shift = GetKeyState(VK_SHIFT) < 0;
-            const bool control = GetKeyState(VK_CONTROL) < 0;
-            if (alt && !shift && !control) Close();
-            return;
-        }
-        default: return;
-    }
-    if (state_.CurrentModel == before) return;
-    updatingControls_ = true;
-    SetTrackBarPosition(state_.CurrentModel);
-    updatingControls_ = false;
-    RedrawModelView();
+    const unsigned modifiers = (GetKeyState(VK_SHIFT) < 0 ? ModShift : 0u) | (GetKeyState(VK_CONTROL) < 0 ? ModCtrl : 0u) |
+                               (GetKeyState(VK_MENU) < 0 ? ModAlt : 0u) |
+                               (GetKeyState(VK_LWIN) < 0 || GetKeyState(VK_RWIN) < 0 ? ModWin : 0u);
+    // Letters come by virtual-key code, which Windows keeps Latin under any layout.
+    logic_.FormKeyDown(static_cast<std::uint16_t>(key), modifiers, AngleBoxFocused() ? Focused::AngleBox : Focused::Other);
 }
 
 void TForm1::RedrawModelView() {
-    if (!window_) return;
-    HDC dc = GetDC(window_);
-    DrawSurface(dc);
-    ReleaseDC(window_, dc);
-}
-
-void TForm1::FormPaint(HDC dc) {
-    if (focusPending_) {
-        SetFocus(controls_.TrackBar1);
-        focusPending_ = false;
-    }
-    DrawSurface(dc);
+    if (window_) InvalidateRect(window_, nullptr, FALSE);
 }
 
 // Drawn off screen and copied at once, so a model change never flickers; the
 // window clips its children, so none is painted over.
-void TForm1::DrawSurface(HDC dc) {
+void TForm1::DrawSurface(HDC dc, const ModelView& view) {
     RECT client{};
     GetClientRect(window_, &client);
     MemoryDc buffer(dc);
@@ -568,14 +407,13 @@ void TForm1::DrawSurface(HDC dc) {
     buffer.Select(image.Get());
     HDC surface = buffer.Get();
     FillRect(surface, &client, GetSysColorBrush(COLOR_BTNFACE));
-    DrawModelBox(surface);
+    DrawModelBox(surface, view.Model);
 
     HGDIOBJ oldFont = SelectObject(surface, font_.Get());
     SetBkMode(surface, OPAQUE);
     SetBkColor(surface, GetSysColor(COLOR_BTNFACE));
     SetTextColor(surface, GetSysColor(COLOR_WINDOWTEXT));
-    const std::string_view name = ModelName(state_.CurrentModel);
-    const std::wstring wideName(name.begin(), name.end());
+    const std::wstring wideName(view.Name.begin(), view.Name.end());
     TextOutW(surface, pictures_.MaxPictureWidth() + 10, 10, wideName.c_str(), static_cast<int>(wideName.size()));
     SelectObject(surface, oldFont);
     DrawSpeedButton(surface);
@@ -583,7 +421,7 @@ void TForm1::DrawSurface(HDC dc) {
     BitBlt(dc, 0, 0, client.right, client.bottom, surface, 0, 0, SRCCOPY);
 }
 
-void TForm1::DrawModelBox(HDC dc) {
+void TForm1::DrawModelBox(HDC dc, std::int32_t model) {
     if (!pictures_.Loaded()) return;
     const int boxWidth = pictures_.MaxPictureWidth();
     const int boxHeight = pictures_.PictureBoxHeight();
@@ -594,9 +432,9 @@ void TForm1::DrawModelBox(HDC dc) {
     Rectangle(dc, 1, 1, boxWidth, boxHeight);
     SelectObject(dc, oldBrush);
     SelectObject(dc, oldPen);
-    const Picture& picture = pictures_.PictureOf(state_.CurrentModel);
+    const Picture& picture = pictures_.PictureOf(model);
     // Centred on the box measured from 0, not from its frame.
-    pictures_.Draw(dc, state_.CurrentModel, boxWidth / 2 - picture.Width / 2, boxHeight / 2 - picture.Height / 2);
+    pictures_.Draw(dc, model, boxWidth / 2 - picture.Width / 2, boxHeight / 2 - picture.Height / 2);
 }
 
 // A flat button: an edge only under the pointer, pressed in while held.
@@ -651,8 +489,8 @@ LRESULT CALLBACK TForm1::ControlProc(HWND control, UINT message, WPARAM wParam, 
     auto* self = reinterpret_cast<TForm1*>(data);
     switch (message) {
         case WM_MOUSEMOVE:
-            if (control == self->controls_.Button1) self->Button1MouseMove();
-            if (control == self->controls_.Button3) self->Button3MouseMove();
+            if (control == self->controls_.Button1) self->logic_.Button1MouseMove();
+            if (control == self->controls_.Button3) self->logic_.Button3MouseMove();
             break;
         case WM_KEYDOWN:
             if (control == self->angleEdit_ && wParam == VK_DELETE) self->deletingAngleText_ = true;
@@ -674,7 +512,7 @@ LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_PAINT: {
             PAINTSTRUCT paint;
             HDC dc = BeginPaint(window_, &paint);
-            FormPaint(dc);
+            DrawSurface(dc, logic_.FormPaint());
             EndPaint(window_, &paint);
             return 0;
         }
@@ -689,11 +527,11 @@ LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_NOTIFY: return OnNotify(*reinterpret_cast<const NMHDR*>(lParam));
         case WM_HSCROLL:
             // Every notification the user causes, the end of a drag or key included.
-            if (reinterpret_cast<HWND>(lParam) == controls_.TrackBar1) TrackBar1Change();
+            if (reinterpret_cast<HWND>(lParam) == controls_.TrackBar1) logic_.TrackBar1Change(TrackBarPosition());
             return 0;
         case WM_MOUSEMOVE: {
             const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
-            FormMouseMove(x, y);
+            logic_.FormMouseMove(x, y);
             const POINT at{x, y};
             const bool over = PtInRect(&SpeedButton1Place, at) != 0;
             SetSpeedButtonState(over, speedDown_ && over);
@@ -718,7 +556,7 @@ LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             if (GetCapture() == window_) ReleaseCapture();
             const bool over = PtInRect(&SpeedButton1Place, at) != 0;
             SetSpeedButtonState(over, false);
-            if (pressed && over) SpeedButton1Click();
+            if (pressed && over) logic_.SpeedButton1Click();
             return 0;
         }
         case WM_NEXTDLGCTL: {
@@ -750,7 +588,7 @@ LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_QUERYENDSESSION: return TRUE;
         case WM_ENDSESSION:
             // Windows ends the process after this: the choices are kept now.
-            if (wParam) FormDestroy();
+            if (wParam) logic_.FormDestroy();
             return 0;
         case WM_DESTROY:
             window_ = nullptr;
@@ -763,18 +601,18 @@ LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void TForm1::OnCommand(HWND control, WORD code) {
     const auto& c = controls_;
-    if (control == c.Button1 && code == BN_CLICKED) return Button1Click();
-    if (control == c.Button2 && code == BN_CLICKED) return Button2Click();
-    if (control == c.Button3 && code == BN_CLICKED) return Button3Click();
+    if (control == c.Button1 && code == BN_CLICKED) return logic_.Button1Click();
+    if (control == c.Button2 && code == BN_CLICKED) return logic_.Button2Click();
+    if (control == c.Button3 && code == BN_CLICKED) return logic_.Button3Click();
     for (int i = 0; i < 3; ++i) {
-        if (control == c.RadioButtons[static_cast<std::size_t>(i)] && code == BN_CLICKED) return CheckRadio(i);
+        if (control == c.RadioButtons[static_cast<std::size_t>(i)] && code == BN_CLICKED) return CheckRadioButton(i + 1);
     }
-    if (control == c.ComboBoxEx1 && code == CBN_SELCHANGE) return ComboBoxEx1Change();
+    if (control == c.ComboBoxEx1 && code == CBN_SELCHANGE) return logic_.ComboBoxEx1Change(RemapIndex());
     if (control == c.ComboBox1) {
         if (code == CBN_EDITCHANGE) {
             CompleteAngleText();
             deletingAngleText_ = false;
-            return ComboBox1Change();
+            return logic_.ComboBox1Change(AngleText());
         }
         if (code == CBN_SELCHANGE) {
             // The edit box takes the picked item's text only after this notification.
@@ -784,7 +622,7 @@ void TForm1::OnCommand(HWND control, WORD code) {
             if (SendMessageW(c.ComboBox1, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0) >= 8) return;
             SendMessageW(c.ComboBox1, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(item));
             SetWindowTextW(c.ComboBox1, item);
-            return ComboBox1Change();
+            return logic_.ComboBox1Change(AngleText());
         }
     }
 }

@@ -10,10 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/random.h"
-#include "core/random_choice.h"
-#include "core/selection.h"
-#include "core/settings.h"
+#include "ui/main_window_logic.h"
+#include "ui/main_window_view.h"
 #include "ui/win32/gdi.h"
 #include "ui/win32/picture_set.h"
 
@@ -27,8 +25,10 @@ struct WindowEnvironment {
     std::function<bool(HWND owner, std::string_view line)> PutOnClipboard;
 };
 
-// The main window: picture box, slider, remap list, angle box, buttons.
-class TForm1 {
+// The main window: picture box, slider, remap list, angle box, buttons. It
+// reads its controls, hands every event to MainWindowLogic under the
+// handler's name, and does what the logic asks through MainWindowView.
+class TForm1 : private MainWindowView {
 public:
     // The client area as designed, in pixels on every screen.
     static constexpr int ClientWidth = 162;
@@ -37,7 +37,7 @@ public:
     // Creates the window and its controls, hidden, and runs the creation
     // sequence (settings, pictures, controls in step with them).
     explicit TForm1(WindowEnvironment environment);
-    ~TForm1();
+    ~TForm1() override;
     TForm1(const TForm1&) = delete;
     TForm1& operator=(const TForm1&) = delete;
 
@@ -52,9 +52,9 @@ public:
     // Enter on a focused push button presses it, as in any Windows dialog.
     bool PressFocusedButton(const MSG& message);
 
-    const SelectionState& State() const { return state_; }
+    MainWindowLogic& Logic() { return logic_; }
+    const SelectionState& State() const { return logic_.State(); }
     const PictureSet& Pictures() const { return pictures_; }
-    const RecentPicks& Recent() const { return recentPicks_; }
 
     struct ControlHandles {
         HWND ComboBox1, Button3, Button1, TrackBar1, ComboBoxEx1;
@@ -62,71 +62,53 @@ public:
         HWND Panel1, Button2, Hints;
     };
     const ControlHandles& Controls() const { return controls_; }
-    RECT SpeedButton1Rect() const { return SpeedButton1Place; }
+    static constexpr RECT SpeedButton1Place{136, 36, 151, 51};
     // The hint a control shows now: its own, or the window's when it has none.
     std::string HintFor(HWND control) const;
-
-    void InitialiseMainWindow();
-    void FormDestroy();
-    void FormKeyDown(WPARAM key);
-    void FormMouseMove(int x, int y);
-    void FormPaint(HDC dc);
-
-    void TrackBar1Change();
-    void ComboBoxEx1Change();
-    void ComboBox1Change();
-    void RadioButton1Click();
-    void RadioButton2Click();
-    void RadioButton3Click();
-    void Button1Click();
-    void Button1MouseMove();
-    void Button2Click();
-    void Button3Click();
-    void Button3MouseMove();
-    void SpeedButton1Click();
-    void ShowAbout();
-    void EditTemplate();
-
-    void RedrawModelView();
-    void Close();
 
     // The window procedures of the window's classes (RegisterWindowClasses).
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK PanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
-    static constexpr RECT SpeedButton1Place{136, 36, 151, 51};
+    // MainWindowView
+    void SetTrackBarPosition(std::int32_t position) override;
+    void SetRemapIndex(std::int32_t index) override;
+    std::int32_t RemapIndex() const override;
+    void SetAngleText(std::string_view text) override;
+    void CheckRadioButton(std::int32_t searchMode) override;
+    void FocusTrackBar() override;
+    void SetHint(HintOf control, std::string_view text) override;
+    void RedrawModelView() override;
+    void MoveWindow(WindowPlace place) override;
+    std::optional<WindowPlace> CurrentPlace() const override;
+    void Minimise() override;
+    void Close() override;
+    void LoadPictures(const std::string& programDir) override;
+    void FreePictures() override;
+    PictureBoxSize PictureBox() const override;
+    void ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon) override;
+    void ShowErrorBox(std::string_view message) override;
+    bool PutOnClipboard(std::string_view line) override;
+    std::optional<TemplateTexts> RunTemplateDialog(const TemplateTexts& initial,
+                                                   std::string_view dialogModelName) override;
 
     static LRESULT CALLBACK ControlProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam,
                                         UINT_PTR id, DWORD_PTR self);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     void OnCommand(HWND control, WORD code);
     LRESULT OnNotify(const NMHDR& header);
+    void FormKeyDown(WPARAM key);
 
     void CreateControls();
     void CreateHints();
-    void LoadSettings();
-    void SaveSettings();
-    std::optional<WindowPlace> CurrentPlace() const;
-
-    // The slider, moved from code: clamped, and TrackBar1Change runs only
-    // when the position really changes, before this returns.
-    void SetTrackBarPosition(int position);
     int TrackBarPosition() const;
-    // The remap list, set from code: ComboBoxEx1Change runs exactly once,
-    // since the list itself does not report a selection made this way.
-    void SetRemapIndex(int index);
-    int RemapIndex() const;
-    // Checking from code runs the button's handler once, only when it was
-    // unchecked; the others are unchecked without running theirs.
-    void CheckRadio(int which);
-    void SetAngleText(const std::string& text);
     std::string AngleText() const;
     bool AngleBoxFocused() const;
     void CompleteAngleText();
 
-    void DrawSurface(HDC dc);
-    void DrawModelBox(HDC dc);
+    void DrawSurface(HDC dc, const ModelView& view);
+    void DrawModelBox(HDC dc, std::int32_t model);
     void DrawSpeedButton(HDC dc);
     void SetSpeedButtonState(bool hot, bool down);
 
@@ -138,14 +120,10 @@ private:
     HIMAGELIST remapImages_ = nullptr;
 
     WindowEnvironment environment_;
-    RandomGenerator random_;
-    SelectionState state_;
-    RecentPicks recentPicks_;
-    bool updatingControls_ = false;  // the program itself is moving a control
-    bool focusPending_ = false;      // the first paint gives the slider the focus
-    bool destroyed_ = false;
-    bool deletingAngleText_ = false;  // the last edit of the angle box removed text
+    MainWindowLogic logic_;
     PictureSet pictures_;
+    bool deletingAngleText_ = false;  // the last edit of the angle box removed text
+    int checkedRadio_ = -1;  // the last edit of the angle box removed text
 
     std::string formHint_;
     std::string button1Hint_;
