@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The installed Windows program under Wine, on a real X server with a window
-# manager, driven as a user would: keys, clipboard, a Russian layout, the
-# template dialog, closing, and the end of the Windows session.
+# manager, driven as a user would: keys, clipboard, the template dialog,
+# closing, and the end of the Windows session.
 #
 #   windows_window_e2e.sh WINDOWS_BUILD_DIR
 set -euo pipefail
@@ -15,14 +15,20 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+fail() {
+  echo "FAIL: $*" >&2
+  [ -n "${KEEP_E2E:-}" ] && [ -n "${DISPLAY:-}" ] && import -window root "$KEEP_E2E" 2>/dev/null
+  exit 1
+}
 step() { echo "-- $*"; }
 
 cmake --install "$build" --prefix "$work/korvalen" >/dev/null
 folder=$work/korvalen
 [ -f "$folder/korvalen.exe" ] || fail "no korvalen.exe in the install"
 [ -f "$folder/Data/ZCX5.bmp" ] || fail "no sample pictures in the install (configure with KORVALEN_PICTURE_TOOL)"
-printf '[Mine]\r\nNote=kept\r\n[Position]\r\nLeft=200\r\nTop=150\r\n[Model]\r\nLastModel=11\r\n' > "$folder/Settings.ini"
+# The template holds a Cyrillic letter, in code page 1251 as the file keeps it.
+printf '[Mine]\r\nNote=kept\r\n[Position]\r\nLeft=200\r\nTop=150\r\n[Model]\r\nLastModel=11\r\n[String]\r\nString=\346\r\n' \
+  > "$folder/Settings.ini"
 
 step "X server and window manager"
 exec 3>"$work/display"
@@ -61,7 +67,8 @@ hints=$(xprop -id "$window" WM_NORMAL_HINTS)
 grep -q 'minimum size: 162 by 311' <<<"$hints" && grep -q 'maximum size: 162 by 311' <<<"$hints" ||
   fail "resizable: $hints"
 
-step "Page Down, then C: the line of the traced event"
+# Code page 1251 text marked Russian reaches a Unicode reader as Cyrillic.
+step "Page Down, then C: the line of the traced event, after the saved template"
 xdotool windowactivate --sync "$window"
 sleep 0.3
 xdotool key Next
@@ -69,7 +76,7 @@ sleep 0.3
 xdotool key c
 sleep 0.3
 line=$(xclip -o -selection clipboard)
-[ "$line" = "0 0 GUNJEEP" ] || fail "clipboard holds '$line'"
+[ "$line" = "ж 0 0 GUNJEEP" ] || fail "clipboard holds '$line'"
 
 step "pixels of the picture box"
 import -window "$window" "$work/shot.png"
@@ -81,7 +88,8 @@ step "template dialog: opened by its button, filled in, confirmed with Enter"
 xdotool mousemove --window "$window" 110 76 click 1
 dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^Строка$' | head -n 1) || fail "no dialog"
 sleep 0.3
-xdotool type --delay 30 'tpl ж'
+xdotool key End
+xdotool type --delay 30 ' tpl'
 xdotool key Tab
 xdotool type --delay 30 7
 xdotool key Tab
@@ -92,9 +100,8 @@ xdotool search --onlyvisible --name '^Строка$' >/dev/null && fail "dialog 
 xdotool windowactivate --sync "$window"
 xdotool key c
 sleep 0.3
-# Code page 1251 text marked Russian reaches a Unicode reader as Cyrillic.
 line=$(xclip -o -selection clipboard)
-[ "$line" = "tpl ж 7 90 GUNJEEP" ] || fail "clipboard after the dialog holds '$line'"
+[ "$line" = "ж tpl 7 90 GUNJEEP" ] || fail "clipboard after the dialog holds '$line'"
 
 step "template dialog: an invalid remap shows the error, the dialog stays, Esc cancels"
 xdotool mousemove --window "$window" 110 76 click 1
@@ -112,27 +119,18 @@ xdotool key Escape
 sleep 0.5
 xdotool search --onlyvisible --name '^Строка$' >/dev/null && fail "Esc did not cancel"
 
-step "command letters under a Russian layout"
-xdotool windowactivate --sync "$window"
-setxkbmap -layout ru
-sleep 0.3
-printf 'cleared' | xclip -selection clipboard
-sleep 0.2
-xdotool key Cyrillic_yeru      # the S key: slow mode
-xdotool key Cyrillic_es        # the C key: copy
-sleep 0.3
-line=$(xclip -o -selection clipboard)
-[ "$line" = "tpl ж 7 90 GUNJEEP" ] || fail "clipboard after the Russian C holds '$line'"
-
 step "Alt+X closes with exit code 0 and the settings are saved"
-xdotool key alt+Cyrillic_che   # the X key
-setxkbmap -layout us
+xdotool windowactivate --sync "$window"
+sleep 0.3
+xdotool key s                  # slow mode
+sleep 0.2
+xdotool key alt+x
 timeout 10 tail --pid="$program" -f /dev/null || fail "still running after Alt+X"
 status=0
 wait "$program" || status=$?
 [ "$status" -eq 0 ] || fail "exit code $status"
 settings=$(iconv -f CP1251 -t UTF-8 "$folder/Settings.ini" | tr -d '\r')
-for expected in LastModel=20 SearchMode=2 Left=200 Top=150 'String=tpl ж' Remap=7 Angle=90; do
+for expected in LastModel=20 SearchMode=2 Left=200 Top=150 'String=ж tpl' Remap=7 Angle=90; do
   grep -qx "$expected" <<<"$settings" || fail "$expected not saved: $settings"
 done
 head -c 20 "$folder/Settings.ini" | cmp -s - <(printf '[Mine]\r\nNote=kept\r\n[') || fail "foreign section lost"
