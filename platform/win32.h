@@ -5,6 +5,9 @@
 // and the wide strings of the Windows API. Windows only.
 
 #include <windows.h>
+// windows.h makes ReplaceFile a macro for ReplaceFileA or ReplaceFileW, which
+// would rename platform::ReplaceFile wherever both are seen.
+#undef ReplaceFile
 
 #include <string>
 #include <string_view>

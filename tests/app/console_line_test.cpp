@@ -116,7 +116,7 @@ TEST(ConsoleLine, FindsSettingsBesideTheProgramNotInTheWorkingFolder) {
 }
 
 TEST(ConsoleLine, FailuresAreSilentWithExitCodeZero) {
-    for (Output output : {Output::Closed, Output::DevFull, Output::ReaderGone, Output::ReadOnly}) {
+    for (Output output : test::FailingOutputs()) {
         SCOPED_TRACE(static_cast<int>(output));
         PortableFolder folder;
         const auto result = RunProgram(folder.Program(), {"A"}, output);
@@ -128,11 +128,40 @@ TEST(ConsoleLine, FailuresAreSilentWithExitCodeZero) {
 
 TEST(ConsoleLine, SettingsThatCannotBeReadGiveTheDefaults) {
     PortableFolder folder;
-    std::filesystem::create_directory(folder.Dir() + "Settings.ini");
+    std::filesystem::create_directory(folder.Path("Settings.ini"));
     const auto result = RunProgram(folder.Program(), {"A"});
     EXPECT_EQ(result.ExitCode, 0);
     EXPECT_TRUE(std::regex_match(result.Out, std::regex("([0-9]|[12][0-9]|3[0-5]) 0 [A-Z0-9]+"))) << result.Out;
 }
+
+#ifdef _WIN32
+// Windows hands a program its command line unsplit; the program splits it by
+// its own rule, not the C runtime's.
+TEST(ConsoleLine, FirstArgumentFromTheRawCommandLine) {
+    const struct {
+        const char* name;
+        std::wstring arguments;  // after the program's quoted path
+        bool console;
+    } rows[] = {
+        {"plain", L" A", true},
+        {"quoted", L" \"A\"", true},
+        {"tab separated, more arguments", L"\tA\tB", true},
+        {"empty quoted argument skipped", L" \"\" A", true},
+        {"empty quotes glued on", L" A\"\"", true},
+        {"backslash before a quote is a character", L" \\\"A\"", false},
+        {"quoted blank belongs to the argument", L" \"A \"", false},
+        {"lower-case", L" a", false},
+        {"none", L"", false},
+    };
+    PortableFolder folder;
+    folder.WriteSettings("[String]\r\nAngEmpty=1\r\nRemEmpty=1\r\n");
+    for (const auto& row : rows) {
+        const auto result = test::RunWithCommandLine(folder.Program(), row.arguments);
+        EXPECT_EQ(result.ExitCode, 0) << row.name;
+        EXPECT_EQ(IsModel(result.Out), row.console) << row.name << ": \"" << result.Out << '"';
+    }
+}
+#endif
 
 TEST(ConsoleLine, EveryModelAppearsOverRepeatedRuns) {
     PortableFolder folder;

@@ -1,12 +1,18 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace korvalen::test {
 
-// What the program's standard output is connected to.
-enum class Output { Pipe, Closed, DevFull, ReaderGone, ReadOnly };
+// What the program's standard output is connected to. DevFull exists only on
+// POSIX, Handle10001 (the handle value 0x10001, taken for none) only on
+// Windows.
+enum class Output { Pipe, Closed, DevFull, ReaderGone, ReadOnly, Handle10001 };
+
+// The outputs this system can give a program, other than a working pipe.
+std::vector<Output> FailingOutputs();
 
 struct ProcessResult {
     bool Exited = false;  // false: ended by a signal
@@ -19,6 +25,12 @@ struct ProcessResult {
 ProcessResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                          Output output = Output::Pipe, const std::string& workingDir = "/");
 
+#ifdef _WIN32
+// Runs the program with this text after its quoted path on the command line,
+// unsplit, to check how the program itself splits it.
+ProcessResult RunWithCommandLine(const std::string& program, const std::wstring& arguments);
+#endif
+
 // A fresh folder holding a copy of the built program, as an installed
 // portable folder would; removed with the object.
 class PortableFolder {
@@ -28,8 +40,9 @@ public:
     PortableFolder(const PortableFolder&) = delete;
     PortableFolder& operator=(const PortableFolder&) = delete;
 
-    const std::string& Dir() const { return dir_; }  // ends in '/'
-    std::string Program() const { return dir_ + "korvalen"; }
+    const std::string& Dir() const { return dir_; }  // UTF-8, ends in a separator
+    std::string Program() const;  // the copy of the program in the folder
+    std::filesystem::path Path(const std::string& name) const;
     void WriteSettings(const std::string& bytes) const;
 
 private:

@@ -39,6 +39,8 @@ void Drain(int outFd, int errFd, std::string& out, std::string& err) {
 
 }  // namespace
 
+std::vector<Output> FailingOutputs() { return {Output::Closed, Output::DevFull, Output::ReaderGone, Output::ReadOnly}; }
+
 ProcessResult RunProgram(const std::string& program, const std::vector<std::string>& args, Output output,
                          const std::string& workingDir) {
     int outPipe[2] = {-1, -1};
@@ -62,7 +64,8 @@ ProcessResult RunProgram(const std::string& program, const std::vector<std::stri
         switch (output) {
             case Output::Pipe:
             case Output::ReaderGone: dup2(outPipe[1], STDOUT_FILENO); break;
-            case Output::Closed: close(STDOUT_FILENO); break;
+            case Output::Closed:
+            case Output::Handle10001: close(STDOUT_FILENO); break;
             case Output::DevFull: dup2(open("/dev/full", O_WRONLY), STDOUT_FILENO); break;
             case Output::ReadOnly: dup2(open("/dev/null", O_RDONLY), STDOUT_FILENO); break;
         }
@@ -100,6 +103,10 @@ PortableFolder::~PortableFolder() {
     std::error_code ignored;
     std::filesystem::remove_all(dir_, ignored);
 }
+
+std::string PortableFolder::Program() const { return dir_ + "korvalen"; }
+
+std::filesystem::path PortableFolder::Path(const std::string& name) const { return dir_ + name; }
 
 void PortableFolder::WriteSettings(const std::string& bytes) const {
     std::ofstream(dir_ + "Settings.ini", std::ios::binary) << bytes;

@@ -1,0 +1,155 @@
+#include "process.h"
+
+#include <windows.h>
+
+#include <fstream>
+#include <random>
+#include <stdexcept>
+#include <thread>
+
+namespace korvalen::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Handle {
+public:
+    Handle() = default;
+    explicit Handle(HANDLE handle) : handle_(handle) {}
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    ~Handle() { Close(); }
+    HANDLE Get() const { return handle_; }
+    HANDLE* Out() { return &handle_; }
+    void Close() {
+        if (handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+        handle_ = nullptr;
+    }
+
+private:
+    HANDLE handle_ = nullptr;
+};
+
+fs::path PathOf(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
+
+std::string Utf8(const fs::path& path) {
+    const std::u8string text = path.u8string();
+    return {text.begin(), text.end()};
+}
+
+// A pipe whose write end the child inherits.
+void ChildWritePipe(Handle& read, Handle& write) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    if (!CreatePipe(read.Out(), write.Out(), &inherit, 0)) throw std::runtime_error("CreatePipe");
+    SetHandleInformation(read.Get(), HANDLE_FLAG_INHERIT, 0);
+}
+
+std::string ReadAll(HANDLE handle) {
+    std::string bytes;
+    char buffer[4096];
+    DWORD count = 0;
+    while (ReadFile(handle, buffer, sizeof buffer, &count, nullptr) && count > 0) bytes.append(buffer, count);
+    return bytes;
+}
+
+ProcessResult Run(const std::string& program, const std::wstring& arguments, Output output,
+                  const std::string& workingDir) {
+    Handle outRead, outWrite, errRead, errWrite, readOnly;
+    ChildWritePipe(errRead, errWrite);
+    HANDLE childOut = nullptr;
+    switch (output) {
+        case Output::Pipe:
+        case Output::ReaderGone:
+            ChildWritePipe(outRead, outWrite);
+            childOut = outWrite.Get();
+            if (output == Output::ReaderGone) outRead.Close();
+            break;
+        case Output::Closed:
+        case Output::DevFull: break;
+        case Output::Handle10001: childOut = reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(0x10001)); break;
+        case Output::ReadOnly: {
+            SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+            *readOnly.Out() = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                                          OPEN_EXISTING, 0, nullptr);
+            childOut = readOnly.Get();
+            break;
+        }
+    }
+
+    const fs::path programPath = PathOf(program);
+    std::wstring commandLine = L"\"" + programPath.wstring() + L"\"" + arguments;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = nullptr;
+    startup.hStdOutput = childOut;
+    startup.hStdError = errWrite.Get();
+    PROCESS_INFORMATION process{};
+    const std::wstring directory = PathOf(workingDir).wstring();
+    if (!CreateProcessW(programPath.c_str(), commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                        directory.c_str(), &startup, &process)) {
+        throw std::runtime_error("CreateProcessW " + program);
+    }
+    Handle child(process.hProcess);
+    CloseHandle(process.hThread);
+    // Only the child holds the write ends now, so the reads end when it does.
+    outWrite.Close();
+    errWrite.Close();
+    readOnly.Close();
+
+    ProcessResult result;
+    std::thread errors([&] { result.Err = ReadAll(errRead.Get()); });
+    if (outRead.Get() != nullptr) result.Out = ReadAll(outRead.Get());
+    errors.join();
+    if (WaitForSingleObject(child.Get(), 60000) != WAIT_OBJECT_0) {
+        TerminateProcess(child.Get(), 1);
+        return result;
+    }
+    DWORD code = 0;
+    GetExitCodeProcess(child.Get(), &code);
+    result.Exited = true;
+    result.ExitCode = static_cast<int>(code);
+    return result;
+}
+
+}  // namespace
+
+std::vector<Output> FailingOutputs() {
+    return {Output::Closed, Output::Handle10001, Output::ReaderGone, Output::ReadOnly};
+}
+
+ProcessResult RunProgram(const std::string& program, const std::vector<std::string>& args, Output output,
+                         const std::string& workingDir) {
+    std::wstring arguments;
+    for (const auto& arg : args) arguments += L" \"" + PathOf(arg).wstring() + L"\"";
+    return Run(program, arguments, output, workingDir);
+}
+
+ProcessResult RunWithCommandLine(const std::string& program, const std::wstring& arguments) {
+    return Run(program, arguments, Output::Pipe, "/");
+}
+
+// Named with Cyrillic letters and a blank, so every run also shows that the
+// program finds its folder whatever its name.
+PortableFolder::PortableFolder() {
+    std::random_device random;
+    const fs::path dir = fs::temp_directory_path() / (L"korvalen тест " + std::to_wstring(random()));
+    fs::create_directory(dir);
+    dir_ = Utf8(dir) + "\\";
+    fs::copy_file(KORVALEN_PROGRAM, PathOf(Program()));
+}
+
+PortableFolder::~PortableFolder() {
+    std::error_code ignored;
+    fs::remove_all(PathOf(dir_), ignored);
+}
+
+std::string PortableFolder::Program() const { return dir_ + "korvalen.exe"; }
+
+fs::path PortableFolder::Path(const std::string& name) const { return PathOf(dir_ + name); }
+
+void PortableFolder::WriteSettings(const std::string& bytes) const {
+    std::ofstream(Path("Settings.ini"), std::ios::binary) << bytes;
+}
+
+}  // namespace korvalen::test

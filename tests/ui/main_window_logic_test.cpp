@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+
+#include "core/catalogue.h"
+#include "recording_view.h"
+
+namespace korvalen::ui::test {
+namespace {
+
+using Actions = std::vector<std::string>;
+using MainWindow = LogicTest;
+
+TEST_F(MainWindow, TheTracedEvent) {
+    MainWindowLogic& logic = Create("[Model]\r\nLastModel=11\r\n");
+    // The window's own step, with the slider placed from code...
+    logic.FormKeyDown(vk::PageDown, 0, Focused::Other);
+    EXPECT_EQ(logic.State().CurrentModel, 12);
+    EXPECT_EQ(view_.Actions, (Actions{"slider 12", "redraw", "redraw"}));
+    EXPECT_EQ(view_.UpdatingDuringSliderChange.back(), true) << "the nested change only redraws";
+    // ...then the key reaches the slider, which moves by its page step.
+    view_.UserMovesSlider(view_.Slider + 8);
+    EXPECT_EQ(logic.State().CurrentModel, 20);
+    EXPECT_EQ(ModelName(logic.State().CurrentModel), "GUNJEEP");
+    logic.FormKeyDown('C', 0, Focused::Other);
+    EXPECT_EQ(view_.Clipboard, (std::vector<std::string>{"0 0 GUNJEEP"}));
+}
+
+TEST_F(MainWindow, CreationSequence) {
+    const struct {
+        const char* name;
+        std::optional<std::string> file;
+        Actions actions;
+        SelectionState state;  // ProgramDir left out
+    } rows[] = {
+        {"no file",
+         std::nullopt,
+         {"message 'Файл Settings.ini не найден' 'Ошибка' 48", "move 0,600", "radio 1", "load pictures", "slider 1",
+          "remap 0", "angle '0'"},
+         {"", "", 1, 0, false, 0, false, 1}},
+        // RemEmpty=1 from the file gives way to what the remap list shows.
+        {"settings",
+         "[Position]\r\nLeft=16\r\nTop=32\r\n[Model]\r\nLastModel=11\r\nRemap=5\r\nAngle=90\r\n[SearchMode]\r\n"
+         "SearchMode=3\r\n[String]\r\nString=abc\r\nRemEmpty=1\r\n",
+         {"move 16,32", "radio 3", "load pictures", "slider 11", "redraw", "remap 5", "angle '90'"},
+         {"", "abc", 11, 5, false, 90, false, 3}},
+        {"empty angle and no remap",
+         "[Model]\r\nRemap=37\r\nAngle=45\r\n[String]\r\nAngEmpty=1\r\n",
+         {"move 0,600", "radio 1", "load pictures", "slider 1", "remap 37", "angle ''"},
+         {"", "", 1, 37, true, 45, true, 1}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        MainWindowLogic& logic = Create(row.file);
+        EXPECT_EQ(creation_, row.actions);
+        SelectionState state = logic.State();
+        state.ProgramDir.clear();
+        EXPECT_EQ(state, row.state);
+        for (bool updating : view_.UpdatingDuringSliderChange) EXPECT_TRUE(updating);
+        EXPECT_FALSE(logic.UpdatingControls());
+        EXPECT_TRUE(logic.FocusPending());
+        EXPECT_EQ(logic.State().ProgramDir, dir_);
+    }
+}
+
+TEST_F(MainWindow, KeyTable) {
+    const struct {
+        const char* name;
+        std::int32_t model;
+        std::uint16_t key;
+        unsigned modifiers;
+        Focused focused;
+        std::int32_t expectedModel;
+        Actions actions;
+    } rows[] = {
+        {"page down", 11, vk::PageDown, 0, Focused::Other, 12, {"slider 12", "redraw", "redraw"}},
+        {"page up", 11, vk::PageUp, 0, Focused::Other, 10, {"slider 10", "redraw", "redraw"}},
+        {"home", 30, vk::Home, 0, Focused::Other, 1, {"slider 1", "redraw", "redraw"}},
+        {"end", 30, vk::End, ModShift, Focused::Other, 64, {"slider 64", "redraw", "redraw"}},
+        {"page down at 64", 64, vk::PageDown, 0, Focused::Other, 64, {}},
+        {"page up at 1", 1, vk::PageUp, 0, Focused::Other, 1, {}},
+        {"home at 1", 1, vk::Home, 0, Focused::Other, 1, {}},
+        {"end at 64", 64, vk::End, 0, Focused::Other, 64, {}},
+        {"page down in the angle box", 30, vk::PageDown, 0, Focused::AngleBox, 30, {}},
+        {"page up in the angle box", 30, vk::PageUp, 0, Focused::AngleBox, 30, {}},
+        {"home in the angle box", 30, vk::Home, 0, Focused::AngleBox, 30, {}},
+        {"end in the angle box", 30, vk::End, 0, Focused::AngleBox, 30, {}},
+        {"F1", 5, vk::F1, 0, Focused::Other, 5, {"message '" + AboutText() + "' 'О программе' 64"}},
+        {"Esc", 5, vk::Escape, 0, Focused::AngleBox, 5, {"minimise"}},
+        {"A", 5, 'A', 0, Focused::Other, 5, {"radio 3"}},
+        {"S in the angle box", 5, 'S', 0, Focused::AngleBox, 5, {"radio 2"}},
+        {"F with Ctrl", 5, 'F', ModCtrl, Focused::Other, 5, {"radio 1"}},
+        {"Alt+X", 5, 'X', ModAlt, Focused::Other, 5, {"close"}},
+        {"Alt+X in the angle box", 5, 'X', ModAlt, Focused::AngleBox, 5, {"close"}},
+        {"X", 5, 'X', 0, Focused::Other, 5, {}},
+        {"Ctrl+Alt+X", 5, 'X', ModCtrl | ModAlt, Focused::Other, 5, {}},
+        {"Shift+Alt+X", 5, 'X', ModShift | ModAlt, Focused::Other, 5, {}},
+        {"Win+Alt+X", 5, 'X', ModWin | ModAlt, Focused::Other, 5, {}},
+        {"a key of no command", 5, 'Q', 0, Focused::Other, 5, {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        MainWindowLogic& logic = Create("[Model]\r\nLastModel=" + std::to_string(row.model) + "\r\n");
+        logic.FormKeyDown(row.key, row.modifiers, row.focused);
+        EXPECT_EQ(logic.State().CurrentModel, row.expectedModel);
+        EXPECT_EQ(view_.Slider, row.expectedModel);
+        EXPECT_EQ(view_.Actions, row.actions);
+    }
+}
+
+TEST_F(MainWindow, ModeLettersSetTheSearchModeThroughTheRadioButtons) {
+    MainWindowLogic& logic = Create();
+    const struct {
+        std::uint16_t key;
+        std::int32_t mode;
+    } rows[] = {{'S', 2}, {'A', 3}, {'A', 3}, {'F', 1}};
+    for (const auto& row : rows) {
+        logic.FormKeyDown(row.key, 0, Focused::Other);
+        EXPECT_EQ(logic.State().SearchMode, row.mode) << row.key;
+        EXPECT_EQ(view_.Radio, row.mode);
+    }
+}
+
+TEST_F(MainWindow, RandomChoiceGoesThroughTheSliderAndTheRemapList) {
+    MainWindowLogic& logic = Create("[SearchMode]\r\nSearchMode=2\r\n[Model]\r\nLastModel=10\r\nRemap=37\r\n");
+    ASSERT_TRUE(logic.State().RemapEmpty);
+    std::vector<std::int32_t> picked;
+    for (int press = 0; press < 4; ++press) {
+        const std::int32_t before = logic.State().CurrentModel;
+        const std::int32_t remapBefore = view_.Remap;
+        view_.Actions.clear();
+        logic.FormKeyDown('R', 0, Focused::Other);
+        const std::int32_t model = logic.State().CurrentModel;
+        picked.push_back(model);
+        EXPECT_NE(model, before);
+        EXPECT_EQ(ModelSpeedClass(model), SpeedClass::Slow);
+        EXPECT_EQ(view_.Actions, (Actions{"slider " + std::to_string(model), "redraw",
+                                          "remap " + std::to_string(logic.State().RemapChoice)}));
+        EXPECT_NE(logic.State().RemapChoice, remapBefore);
+        EXPECT_LE(logic.State().RemapChoice, 35);
+        EXPECT_FALSE(logic.State().RemapEmpty);
+        EXPECT_EQ(logic.Recent().Models[2], model);
+    }
+    std::sort(picked.begin(), picked.end());
+    EXPECT_EQ(std::unique(picked.begin(), picked.end()), picked.end()) << "four presses, four models";
+}
+
+TEST_F(MainWindow, ControlsByTheUser) {
+    MainWindowLogic& logic = Create("[Model]\r\nAngle=90\r\n");
+    view_.UserMovesSlider(33);
+    EXPECT_EQ(logic.State().CurrentModel, 33);
+    view_.UserMovesSlider(33);
+    EXPECT_EQ(view_.Actions, (Actions{"redraw", "redraw"})) << "a report without a move still redraws";
+
+    logic.ComboBoxEx1Change(37);
+    EXPECT_EQ(logic.State().RemapChoice, 37);
+    EXPECT_TRUE(logic.State().RemapEmpty);
+    logic.ComboBoxEx1Change(36);
+    EXPECT_FALSE(logic.State().RemapEmpty);
+
+    const struct {
+        const char* text;
+        std::int32_t angle;
+        bool empty;
+    } rows[] = {
+        {"400", 90, false}, {"", 90, true},    {"45", 45, false},   {"12a", 45, false}, {"$10", 16, false},
+        {"-1", 16, false},  {"359", 359, false}, {"360", 359, false}, {" 7", 7, false},  {"7 ", 7, false},
+    };
+    for (const auto& row : rows) {
+        logic.ComboBox1Change(row.text);
+        EXPECT_EQ(logic.State().Angle, row.angle) << row.text;
+        EXPECT_EQ(logic.State().AngleEmpty, row.empty) << row.text;
+    }
+}
+
+TEST_F(MainWindow, CopyAndItsFailure) {
+    MainWindowLogic& logic = Create("[Model]\r\nLastModel=11\r\nRemap=5\r\nAngle=90\r\n[String]\r\nString=abc\r\n");
+    logic.Button1Click();
+    EXPECT_EQ(view_.Clipboard, (std::vector<std::string>{"abc 5 90 COPCAR"}));
+    view_.ClipboardWorks = false;
+    logic.FormKeyDown('C', 0, Focused::Other);
+    EXPECT_EQ(view_.Actions, (Actions{"error 'Cannot open clipboard'"}));
+}
+
+TEST_F(MainWindow, Hints) {
+    MainWindowLogic& logic = Create("[Model]\r\nLastModel=11\r\nRemap=5\r\nAngle=90\r\n[String]\r\nString=abc\r\n");
+    logic.Button1MouseMove();
+    logic.Button3MouseMove();
+    EXPECT_EQ(view_.Actions, (Actions{"hint Button1 'abc 5 90 COPCAR'",
+                                      "hint Button3 'Шаблон = abc\r\nЦвет = 5\r\nУгол = 90'"}));
+    // The recording view's box is 60 x 66.
+    const struct {
+        std::int32_t x, y;
+        bool caption;
+    } rows[] = {{1, 1, true}, {60, 66, true}, {0, 5, false}, {5, 0, false}, {61, 5, false}, {5, 67, false}};
+    for (const auto& row : rows) {
+        view_.Actions.clear();
+        logic.FormMouseMove(row.x, row.y);
+        EXPECT_EQ(view_.Actions, (Actions{row.caption ? "hint form 'Модель № 11 (COPCAR)'" : "hint form ''"}))
+            << row.x << "," << row.y;
+    }
+}
+
+TEST_F(MainWindow, FirstPaintFocusesTheSliderOnce) {
+    MainWindowLogic& logic = Create("[Model]\r\nLastModel=64\r\n");
+    const ModelView first = logic.FormPaint();
+    EXPECT_EQ(first.Model, 64);
+    EXPECT_EQ(first.Name, "ZCX5");
+    logic.FormPaint();
+    EXPECT_EQ(view_.Actions, (Actions{"focus slider"}));
+    EXPECT_FALSE(logic.FocusPending());
+}
+
+TEST_F(MainWindow, EditTemplateOpensWithTheStateAndAppliesTheAnswer) {
+    const struct {
+        const char* name;
+        std::string settings;
+        TemplateTexts opened;
+        std::optional<TemplateTexts> answer;
+        Actions actions;  // after the dialog
+        SelectionState state;
+    } rows[] = {
+        {"confirmed", "[Model]\r\nRemap=3\r\nAngle=45\r\n", {"", "3", "45"}, TemplateTexts{"abc", "5", "90"},
+         {"remap 5", "angle '90'"}, {"", "abc", 1, 5, false, 90, false, 1}},
+        {"both empty", "[Model]\r\nRemap=3\r\nAngle=45\r\n", {"", "3", "45"}, TemplateTexts{"", "", ""},
+         {"remap 37", "angle ''"}, {"", "", 1, 37, true, 45, true, 1}},
+        {"random", "[Model]\r\nRemap=36\r\n", {"", "RND", "0"}, TemplateTexts{"t", "rnd", "$10"},
+         {"remap 36", "angle '$10'"}, {"", "t", 1, 36, false, 16, false, 1}},
+        {"opened empty", "[Model]\r\nRemap=37\r\n[String]\r\nString=x\r\nAngEmpty=1\r\n", {"x", "", ""},
+         TemplateTexts{"x", "35", " 7"}, {"remap 35", "angle ' 7'"}, {"", "x", 1, 35, false, 7, false, 1}},
+        {"cancelled", "[Model]\r\nRemap=3\r\nAngle=45\r\n[String]\r\nString=old\r\n", {"old", "3", "45"},
+         std::nullopt, {}, {"", "old", 1, 3, false, 45, false, 1}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        MainWindowLogic& logic = Create(row.settings);
+        view_.DialogAnswers.push_back(row.answer);
+        logic.Button3Click();
+        ASSERT_EQ(view_.DialogOpenedWith.size(), 1u);
+        EXPECT_EQ(view_.DialogOpenedWith[0], row.opened);
+        Actions expected{"dialog ALFA"};
+        expected.insert(expected.end(), row.actions.begin(), row.actions.end());
+        EXPECT_EQ(view_.Actions, expected) << "nothing is redrawn";
+        SelectionState state = logic.State();
+        state.ProgramDir.clear();
+        EXPECT_EQ(state, row.state);
+    }
+}
+
+TEST_F(MainWindow, DestroySavesOnce) {
+    MainWindowLogic& logic = Create("[Mine]\r\nNote=kept\r\n");
+    view_.Place = WindowPlace{100, 200};
+    view_.UserMovesSlider(33);
+    logic.ComboBoxEx1Change(37);
+    logic.ComboBox1Change("");
+    logic.FormDestroy();
+    logic.FormDestroy();
+    EXPECT_EQ(view_.Actions, (Actions{"redraw", "free pictures"}));
+    const std::string saved = ReadSettings();
+    EXPECT_EQ(saved.rfind("[Mine]\r\nNote=kept\r\n", 0), 0u) << saved;
+    EXPECT_NE(saved.find("Left=100\r\nTop=200\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("LastModel=33\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("Remap=37\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("AngEmpty=1\r\nRemEmpty=1\r\n"), std::string::npos) << saved;
+}
+
+TEST_F(MainWindow, SavingIntoADeletedFolder) {
+    MainWindowLogic& logic = Create();
+    std::filesystem::remove_all(dir_);
+    logic.FormDestroy();
+    EXPECT_EQ(view_.Actions, (Actions{"free pictures", "message 'Каталог удалён!' 'Ошибка' 48"}));
+    EXPECT_FALSE(std::filesystem::exists(dir_));
+}
+
+}  // namespace
+}  // namespace korvalen::ui::test

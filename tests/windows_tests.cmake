@@ -1,0 +1,41 @@
+# The tests of the Windows build, run under Wine through the toolchain's
+# CMAKE_CROSSCOMPILING_EMULATOR.
+
+# Debian ships GoogleTest for Windows only as sources (package googletest).
+set(KORVALEN_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's sources, built for the target")
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(${KORVALEN_GTEST_SOURCE} ${CMAKE_CURRENT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+# Its code is not held to this project's warnings.
+set_target_properties(gtest gtest_main PROPERTIES COMPILE_OPTIONS "-w")
+
+# The tests reach their data and the program through the build's absolute
+# paths: under Wine a path from / is one on the drive that maps /.
+function(korvalen_test name)
+  add_executable(${name} ${ARGN})
+  target_link_libraries(${name} PRIVATE korvalen_core korvalen_platform gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    KORVALEN_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"
+    KORVALEN_PROGRAM="$<TARGET_FILE:korvalen>")
+  # One test per program: every Wine start costs a quarter of a second.
+  add_test(NAME windows.${name} COMMAND ${name})
+  set_tests_properties(windows.${name} PROPERTIES TIMEOUT 600)
+endfunction()
+
+korvalen_test(core_tests
+  core/catalogue_test.cpp
+  core/cp1251_test.cpp
+  core/integer_text_test.cpp
+  core/profile_text_test.cpp
+  core/random_choice_test.cpp
+  core/selection_test.cpp
+  core/settings_test.cpp
+)
+korvalen_test(platform_tests
+  platform/files_windows_test.cpp
+  platform/first_argument_test.cpp
+  platform/profile_reader_windows_test.cpp
+)
+korvalen_test(console_tests app/console_line_test.cpp app/process_windows.cpp)
+target_link_libraries(console_tests PRIVATE korvalen_console)
+add_dependencies(console_tests korvalen)
