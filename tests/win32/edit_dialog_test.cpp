@@ -28,7 +28,7 @@ void CALLBACK ActOnDialog(HWND, UINT, UINT_PTR timer, DWORD) {
     if (IsWindow(dialog)) PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
 }
 
-std::optional<TemplateTexts> Run(HWND owner, const TemplateTexts& texts, std::function<void(HWND)> act) {
+std::optional<TemplateTexts> RunDialog(HWND owner, const TemplateTexts& texts, std::function<void(HWND)> act) {
     onOpen = std::move(act);
     SetTimer(nullptr, 0, 10, &ActOnDialog);
     return RunTemplateDialog(owner, texts, "TAXI");
@@ -57,7 +57,7 @@ TEST(Win32TemplateDialog, OpensWithTheTextsAndTheFocusOnTheTemplate) {
     WindowFixture fixture;
     std::string seen[3];
     HWND focus = nullptr;
-    const auto result = Run(fixture.form->Handle(), {"abc", "RND", "90"}, [&](HWND dialog) {
+    const auto result = RunDialog(fixture.form->Handle(), {"abc", "RND", "90"}, [&](HWND dialog) {
         seen[0] = Text(dialog, KORVALEN_EDIT1);
         seen[1] = Text(dialog, KORVALEN_EDIT2);
         seen[2] = Text(dialog, KORVALEN_EDIT3);
@@ -78,7 +78,7 @@ TEST(Win32TemplateDialog, OpensWithTheTextsAndTheFocusOnTheTemplate) {
 
 TEST(Win32TemplateDialog, EnterInABoxPressesDaAndTheTextsComeBack) {
     WindowFixture fixture;
-    const auto result = Run(fixture.form->Handle(), {}, [](HWND dialog) {
+    const auto result = RunDialog(fixture.form->Handle(), {}, [](HWND dialog) {
         Type(dialog, KORVALEN_EDIT1, L"шаблон");
         Type(dialog, KORVALEN_EDIT2, L"rnd");
         Type(dialog, KORVALEN_EDIT3, L"270");
@@ -92,11 +92,11 @@ TEST(Win32TemplateDialog, EnterInABoxPressesDaAndTheTextsComeBack) {
 
 TEST(Win32TemplateDialog, EscAndTheCancelButtonDiscardTheEdits) {
     WindowFixture fixture;
-    EXPECT_FALSE(Run(fixture.form->Handle(), {"keep", "", ""}, [](HWND dialog) {
+    EXPECT_FALSE(RunDialog(fixture.form->Handle(), {"keep", "", ""}, [](HWND dialog) {
         Type(dialog, KORVALEN_EDIT1, L"lost");
         PressKey(dialog, VK_ESCAPE);
     }));
-    EXPECT_FALSE(Run(fixture.form->Handle(), {"keep", "", ""}, [](HWND dialog) {
+    EXPECT_FALSE(RunDialog(fixture.form->Handle(), {"keep", "", ""}, [](HWND dialog) {
         Type(dialog, KORVALEN_EDIT1, L"lost");
         SendDlgItemMessageW(dialog, KORVALEN_BUTTON2, BM_CLICK, 0, 0);
     }));
@@ -122,11 +122,12 @@ TEST(Win32TemplateDialog, AnInvalidEntryKeepsTheDialogOpenWithTheFocusOnItsBox) 
         fixture.messages.Shown.clear();
         bool stillOpen = false;
         bool focusOnBox = false;
-        const auto result = Run(fixture.form->Handle(), {}, [&](HWND dialog) {
+        const auto result = RunDialog(fixture.form->Handle(), {}, [&](HWND dialog) {
             Type(dialog, KORVALEN_EDIT2, row.remap);
             Type(dialog, KORVALEN_EDIT3, row.angle);
             SendDlgItemMessageW(dialog, IDOK, BM_CLICK, 0, 0);
-            stillOpen = IsWindowVisible(dialog) && OpenTemplateDialog() == dialog;
+            // Ending the dialog gives its owner back its input at once.
+            stillOpen = !IsWindowEnabled(fixture.form->Handle());
             focusOnBox = GetFocus() == GetDlgItem(dialog, row.focus);
         });
         EXPECT_FALSE(result);
@@ -143,7 +144,7 @@ TEST(Win32TemplateDialog, TypingLimitsAndTheCodePage) {
     WindowFixture fixture;
     const std::string longTemplate(250, 'a');
     std::string remap, angle, templateText;
-    Run(fixture.form->Handle(), {longTemplate, "", ""}, [&](HWND dialog) {
+    RunDialog(fixture.form->Handle(), {longTemplate, "", ""}, [&](HWND dialog) {
         Type(dialog, KORVALEN_EDIT2, L"12345");
         // A character the code page cannot hold becomes '?' as it is typed.
         Type(dialog, KORVALEN_EDIT3, L"9\u4e00");
@@ -159,7 +160,7 @@ TEST(Win32TemplateDialog, TypingLimitsAndTheCodePage) {
 TEST(Win32TemplateDialog, HelpPreviewsTheLine) {
     WindowFixture fixture;
     fixture.messages.Shown.clear();
-    Run(fixture.form->Handle(), {"abc", "rnd", ""}, [](HWND dialog) {
+    RunDialog(fixture.form->Handle(), {"abc", "rnd", ""}, [](HWND dialog) {
         SendDlgItemMessageW(dialog, KORVALEN_BUTTON3, BM_CLICK, 0, 0);
     });
     ASSERT_EQ(fixture.messages.Shown.size(), 1u);

@@ -140,7 +140,7 @@ TEST(Win32Window, TrackBarRangePageTicksAndThumb) {
     EXPECT_EQ(SendMessageW(bar, TBM_GETTHUMBLENGTH, 0, 0), 15);
     // Ticks at 1, 8, ..., 57, 64: the two ends and eight between.
     EXPECT_EQ(SendMessageW(bar, TBM_GETNUMTICS, 0, 0), 10);
-    EXPECT_TRUE(Style(bar) & TBS_BOTTOM);
+    EXPECT_FALSE(Style(bar) & TBS_TOP);  // ticks below the slot
 }
 
 TEST(Win32Window, RemapListHoldsTheThirtyEightItemsWithTheirImages) {
@@ -234,9 +234,9 @@ TEST(Win32Window, KeysReachTheWindowOnceAndGoOnToTheFocusedControl) {
     // Page keys leave the model alone while the angle box has the focus.
     Key(*fixture.form, info.hwndItem, VK_NEXT);
     EXPECT_EQ(fixture.form->State().CurrentModel, 11);
-    // A letter runs its command once, and is then typed into the box.
+    // A letter runs its command once, and is then typed into the box: the
+    // loop's translation makes its character.
     PostMessageW(info.hwndItem, WM_KEYDOWN, 'S', 1);
-    PostMessageW(info.hwndItem, WM_CHAR, L's', 1);
     Pump(*fixture.form);
     EXPECT_EQ(fixture.form->State().SearchMode, 2);
     wchar_t text[16] = {};
@@ -279,7 +279,9 @@ TEST(Win32Window, AltXClosesOnlyWithExactlyAlt) {
             Key(*fixture.form, fixture.form->Controls().TrackBar1, 'X', alt ? WM_SYSKEYDOWN : WM_KEYDOWN);
         }
         EXPECT_EQ(!fixture.form->Alive(), row.closes);
-        if (row.closes) EXPECT_NE(fixture.folder.Read("Settings.ini").find("LastModel=1"), std::string::npos);
+        if (row.closes) {
+            EXPECT_NE(fixture.folder.Read("Settings.ini").find("LastModel=1"), std::string::npos);
+        }
     }
 }
 

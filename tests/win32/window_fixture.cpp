@@ -1,5 +1,6 @@
 #include "window_fixture.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -52,12 +53,12 @@ ProgramFolder::~ProgramFolder() {
 }
 
 void ProgramFolder::Write(const std::string& relative, const std::string& bytes) const {
-    std::ofstream file(Wide(path_ + relative), std::ios::binary);
+    std::ofstream file(std::filesystem::path(Wide(path_ + relative)), std::ios::binary);
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::string ProgramFolder::Read(const std::string& relative) const {
-    std::ifstream file(Wide(path_ + relative), std::ios::binary);
+    std::ifstream file(std::filesystem::path(Wide(path_ + relative)), std::ios::binary);
     return {std::istreambuf_iterator<char>(file), {}};
 }
 

@@ -12,7 +12,7 @@ namespace {
 
 // Larger than any screen: a header claiming more is damaged, and the loader
 // would try to map that much memory for it.
-constexpr long LargestSide = 16384;
+constexpr long long LargestSide = 16384;
 constexpr long long LargestArea = 64LL * 1024 * 1024;
 
 bool IsFile(const std::wstring& path) {
@@ -20,30 +20,44 @@ bool IsFile(const std::wstring& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// The size a bitmap file's header claims, read before the loader sees it.
-bool SizeIsSane(const std::wstring& path) {
+// What a bitmap file's header claims, checked before the loader sees it: a
+// size no screen could show, or pixels the file does not hold, mean a damaged
+// file, which the loader would map memory for or read past.
+bool HeaderIsSane(const std::wstring& path) {
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
-    unsigned char header[26] = {};
+    unsigned char header[34] = {};
     DWORD read = 0;
-    const BOOL ok = ReadFile(file, header, sizeof header, &read, nullptr);
+    LARGE_INTEGER fileSize{};
+    const BOOL ok = ReadFile(file, header, sizeof header, &read, nullptr) && GetFileSizeEx(file, &fileSize);
     CloseHandle(file);
-    if (!ok || read < 18 || header[0] != 'B' || header[1] != 'M') return false;
+    if (!ok || read < 26 || header[0] != 'B' || header[1] != 'M') return false;
     const auto u16 = [&](int at) { return static_cast<std::uint32_t>(header[at] | header[at + 1] << 8); };
     const auto u32 = [&](int at) { return u16(at) | u16(at + 2) << 16; };
+    const std::uint32_t pixelsAt = u32(10);
     const std::uint32_t infoSize = u32(14);
-    long width = 0, height = 0;
+    long long width = 0, height = 0;
+    std::uint32_t bits = 0, compression = 0;
     if (infoSize == 12) {
-        width = static_cast<long>(u16(18));
-        height = static_cast<long>(u16(20));
+        width = u16(18);
+        height = u16(20);
+        bits = u16(24);
     } else {
-        if (read < 26) return false;
+        if (read < 34) return false;
         width = static_cast<std::int32_t>(u32(18));
-        height = std::labs(static_cast<std::int32_t>(u32(22)));
+        height = std::llabs(static_cast<std::int32_t>(u32(22)));
+        bits = u16(28);
+        compression = u32(30);
     }
-    return width > 0 && height > 0 && width <= LargestSide && height <= LargestSide &&
-           static_cast<long long>(width) * height <= LargestArea;
+    if (width <= 0 || height <= 0 || width > LargestSide || height > LargestSide || width * height > LargestArea) {
+        return false;
+    }
+    // Run-length pictures have no fixed length; the others must hold every row.
+    constexpr std::uint32_t Rgb = 0, BitFields = 3;
+    if (compression != Rgb && compression != BitFields) return true;
+    const long long stride = (width * bits + 31) / 32 * 4;
+    return fileSize.QuadPart >= static_cast<long long>(pixelsAt) + stride * height;
 }
 
 COLORREF BottomLeftColour(HBITMAP image, int height) {
@@ -56,7 +70,7 @@ COLORREF BottomLeftColour(HBITMAP image, int height) {
 
 Picture PictureSet::LoadBitmapFile(const std::wstring& path) {
     Picture picture;
-    if (!SizeIsSane(path)) return picture;
+    if (!HeaderIsSane(path)) return picture;
     picture.Image = Bitmap(static_cast<HBITMAP>(
         LoadImageW(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION)));
     if (!picture.Image) return picture;
