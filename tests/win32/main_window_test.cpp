@@ -365,6 +365,25 @@ TEST(Win32Window, ARefusedSaveShowsThePlatformErrorAndKeepsTheFile) {
     EXPECT_EQ(fixture.folder.Read("Settings.ini"), Place200);
 }
 
+TEST(Win32Window, HintsWaitHalfASecondShowForTwoAndAHalfAndFallBackOnTheWindows) {
+    WindowFixture fixture(Place200);
+    const auto& c = fixture.form->Controls();
+    EXPECT_EQ(SendMessageW(c.Hints, TTM_GETDELAYTIME, TTDT_INITIAL, 0), 500);
+    EXPECT_EQ(SendMessageW(c.Hints, TTM_GETDELAYTIME, TTDT_AUTOPOP, 0), 2500);
+    // The pointer over the picture box: the window's hint is the caption,
+    // which the slider, having none of its own, shows.
+    SendMessageW(fixture.form->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
+    EXPECT_EQ(fixture.form->HintFor(c.TrackBar1), "Модель № 11 (COPCAR)");
+    EXPECT_EQ(fixture.form->HintFor(c.Panel1), "Модель № 11 (COPCAR)");
+    SendMessageW(fixture.form->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(100, 200));
+    EXPECT_EQ(fixture.form->HintFor(c.TrackBar1), "");
+    // Over the copy button: the line it would copy; over "Строка..": the settings.
+    SendMessageW(c.Button1, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+    EXPECT_EQ(fixture.form->HintFor(c.Button1), "0 0 COPCAR");
+    SendMessageW(c.Button3, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+    EXPECT_EQ(fixture.form->HintFor(c.Button3), "Шаблон = пусто\r\nЦвет = 0\r\nУгол = 0");
+}
+
 // The real clipboard: code page 1251 text, marked Russian, which Windows
 // turns into the right Unicode text for readers of that format.
 TEST(Win32Clipboard, CodePageTextWithRussianLocale) {
