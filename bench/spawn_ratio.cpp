@@ -47,6 +47,17 @@ Run RunOnce(const std::vector<char*>& argv) {
     return {std::chrono::duration<double, std::micro>(stop - start).count(), usage.ru_maxrss / 1024.0};
 }
 
+// The whole command, since the program may be started through another (wine).
+std::string Label(const std::vector<char*>& argv) {
+    std::string label;
+    for (const char* arg : argv) {
+        if (arg == nullptr) break;
+        if (!label.empty()) label += ' ';
+        label += arg;
+    }
+    return label;
+}
+
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
@@ -80,7 +91,7 @@ int main(int argc, char** argv) {
     const double a = Median(measuredTimes), b = Median(floorTimes);
     const double peakA = Median(measuredPeaks), peakB = Median(floorPeaks);
     std::printf("runs: %d each, alternating\n", runs);
-    std::printf("median time %s: %.0f us, floor %s: %.0f us\n", measured[0], a, floor[0], b);
+    std::printf("median time %s: %.0f us, floor %s: %.0f us\n", Label(measured).c_str(), a, Label(floor).c_str(), b);
     std::printf("time ratio: %.3f\n", a / b);
     std::printf("median peak memory: %.1f MiB, floor: %.1f MiB, difference: %+.1f MiB\n", peakA, peakB,
                 peakA - peakB);

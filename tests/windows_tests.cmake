@@ -22,15 +22,7 @@ function(korvalen_test name)
   set_tests_properties(windows.${name} PROPERTIES TIMEOUT 600)
 endfunction()
 
-korvalen_test(core_tests
-  core/catalogue_test.cpp
-  core/cp1251_test.cpp
-  core/integer_text_test.cpp
-  core/profile_text_test.cpp
-  core/random_choice_test.cpp
-  core/selection_test.cpp
-  core/settings_test.cpp
-)
+korvalen_test(core_tests ${core_test_sources})
 korvalen_test(platform_tests
   platform/files_windows_test.cpp
   platform/first_argument_test.cpp

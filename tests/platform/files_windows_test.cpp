@@ -120,6 +120,17 @@ TEST_F(Folder, ProfileFileReading) {
     EXPECT_FALSE(DirectoryExists(Path("Settings.ini")));
 }
 
+TEST_F(Folder, ProfileFileThatCannotBeOpenedReadsAsEmpty) {
+    std::ofstream(folder_ / "Settings.ini", std::ios::binary) << "[String]\r\nString=x\r\n";
+    // Held open without sharing, as another program may hold it.
+    const HANDLE held = CreateFileW((folder_ / "Settings.ini").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(ReadWholeFile(Path("Settings.ini")), std::nullopt);
+    EXPECT_EQ(ReadProfileFile(Path("Settings.ini")), "");
+    CloseHandle(held);
+}
+
 TEST(ProgramDir, IsTheFolderOfTheRunningProgramInWindowsForm) {
     const auto dir = ProgramDir();
     ASSERT_TRUE(dir);
