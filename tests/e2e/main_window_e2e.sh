@@ -139,4 +139,61 @@ grep -qx 'String=tpl' <<<"$settings" || fail "template not saved: $settings"
 grep -qx 'Remap=7' <<<"$settings" || fail "remap not saved: $settings"
 grep -qx 'Angle=90' <<<"$settings" || fail "angle not saved: $settings"
 head -c 20 "$folder/Settings.ini" | cmp -s - <(printf '[Mine]\r\nNote=kept\r\n[') || fail "foreign section lost"
+
+setxkbmap -layout us
+# Starts the program and waits for its window; answers the missing-file
+# warning first when there is no Settings.ini.
+start() {
+  local warned=no
+  [ -f "$folder/Settings.ini" ] || warned=yes
+  "$folder/korvalen" >"$work/korvalen.log" 2>&1 &
+  program=$!
+  pids+=("$program")
+  if [ "$warned" = yes ]; then
+    timeout 30 xdotool search --sync --onlyvisible --name '^Ошибка$' >/dev/null || fail "no missing-file warning"
+    sleep 0.3
+    xdotool key Return
+  fi
+  window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Korvalen 1.1$' | head -n 1) || fail "no window"
+  sleep 0.5
+  xdotool windowactivate --sync "$window"
+  sleep 0.2
+}
+# Waits for the program's end; its exit code must be 0.
+ended() {
+  local status=0
+  timeout 10 tail --pid="$program" -f /dev/null || fail "still running after $1"
+  wait "$program" || status=$?
+  [ "$status" -eq 0 ] || fail "exit code $status after $1"
+}
+saved() { tr -d '\r' < "$folder/Settings.ini" | grep -qx "$1" || fail "$1 not saved after $2: $(tr -d '\r' < "$folder/Settings.ini")"; }
+
+step "first start without Settings.ini: the default place is saved as it is"
+rm "$folder/Settings.ini"
+start
+xdotool key alt+x
+ended "Alt+X"
+saved 'Left=0' "a first start"
+saved 'Top=600' "a first start"
+
+step "a saved place stays the same on every start"
+printf '[Position]\r\nLeft=300\r\nTop=200\r\n' > "$folder/Settings.ini"
+for run in 1 2; do
+  start
+  xdotool key alt+x
+  ended "Alt+X"
+  saved 'Left=300' "start $run"
+  saved 'Top=200' "start $run"
+done
+
+step "SIGTERM, SIGHUP and SIGINT close the window the normal way"
+for signal in TERM HUP INT; do
+  printf '[Model]\r\nLastModel=5\r\n' > "$folder/Settings.ini"
+  start
+  xdotool key End
+  sleep 0.3
+  kill -"$signal" "$program"
+  ended "SIG$signal"
+  saved 'LastModel=64' "SIG$signal"
+done
 echo "1 passed, 0 failed"

@@ -9,6 +9,7 @@
 #include "core/cp1251.h"
 #include "ui/template_dialog_logic.h"
 #include "ui/qt/design_font.h"
+#include "ui/qt/hint_style.h"
 #include "ui/qt/message_box.h"
 #include "ui_edit.h"
 
@@ -43,7 +44,13 @@ TForm2::TForm2(QWidget* owner, std::string dialogModelName)
     colours.setColor(QPalette::Window, colours.color(QPalette::Button));
     setPalette(colours);
 
-    for (QLineEdit* edit : {ui_->Edit1, ui_->Edit2, ui_->Edit3}) edit->setValidator(new Cp1251Validator(edit));
+    for (QLineEdit* edit : {ui_->Edit1, ui_->Edit2, ui_->Edit3}) {
+        edit->setValidator(new Cp1251Validator(edit));
+        edit->installEventFilter(this);
+    }
+    // The main window's controls have theirs from the main window; a Qt
+    // hint otherwise stays for about ten seconds.
+    for (QWidget* control : findChildren<QWidget*>()) control->setToolTipDuration(HintStyle::Duration);
     // Typing stops at the limit, yet a longer template from the settings file
     // is shown whole: the limit grows to a longer text and shrinks with it.
     connect(ui_->Edit1, &QLineEdit::textChanged, this, [this](const QString& text) {
@@ -87,6 +94,25 @@ void TForm2::ScaleTo(double dotsPerInch) {
         control->setGeometry(QRect(QPoint(scaled(designed.x()), scaled(designed.y())), size));
     }
     resize(scaled(width()), scaled(height()));
+}
+
+void TForm2::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // The box the dialog opens in was focused by the program.
+    if (!event->spontaneous()) ui_->Edit1->selectAll();
+}
+
+bool TForm2::eventFilter(QObject* watched, QEvent* event) {
+    // A Windows edit box selects its whole text when the keyboard or the
+    // program gives it the focus, so the next key replaces it; a click places
+    // the cursor instead, and coming back to the window leaves it as it was.
+    if (event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
+            if (auto* edit = qobject_cast<QLineEdit*>(watched)) edit->selectAll();
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TForm2::keyPressEvent(QKeyEvent* event) {

@@ -39,6 +39,8 @@ public:
 protected:
     // QDialog centres it on the main window when it opens.
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ScaleTo(double dotsPerInch);

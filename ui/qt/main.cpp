@@ -10,10 +10,12 @@
 #include <QPainter>
 #include <QStandardItemModel>
 #include <QToolTip>
+#include <QWindow>
 
 #include "core/catalogue.h"
 #include "ui/qt/design_font.h"
 #include "ui/qt/edit.h"
+#include "ui/qt/hint_style.h"
 #include "ui/qt/message_box.h"
 #include "ui/qt/physical_keys.h"
 #include "ui/qt/remap_list.h"
@@ -23,7 +25,7 @@
 namespace korvalen::ui {
 namespace {
 
-constexpr int HintDuration = 2500;  // ms
+constexpr int HintDuration = HintStyle::Duration;
 
 QString Text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 QString FileName(const std::string& bytes) { return QFile::decodeName(QByteArray::fromStdString(bytes)); }
@@ -96,6 +98,11 @@ void TForm1::SetUpControls() {
     ui_->ComboBoxEx1->view()->setMinimumWidth(widest + ui_->ComboBoxEx1->iconSize().width() + 32);
 
     for (QWidget* widget : findChildren<QWidget*>()) widget->setToolTipDuration(HintDuration);
+    // Controls are opaque over the window's own drawing, as on Windows: a
+    // picture taller than its box must not show through them.
+    for (QWidget* control : findChildren<QWidget*>()) {
+        if (control->parentWidget() == this || control->parentWidget() == ui_->Panel1) control->setAutoFillBackground(true);
+    }
     setToolTipDuration(HintDuration);
     ui_->Button1->setMouseTracking(true);
     ui_->Button3->setMouseTracking(true);
@@ -177,7 +184,14 @@ void TForm1::SetHint(HintOf control, std::string_view text) {
     }
 }
 
-void TForm1::MoveWindow(WindowPlace place) { move(place.Left, place.Top); }
+void TForm1::MoveWindow(WindowPlace place) {
+    const QPoint frame(place.Left, place.Top);
+    move(frame);
+    // A message box owned by the still hidden window has made its native
+    // window already, and moving a made window places its client area; the
+    // saved place is the frame's.
+    if (QWindow* native = windowHandle(); native && !isVisible()) native->setFramePosition(frame);
+}
 
 std::optional<WindowPlace> TForm1::CurrentPlace() const {
     if (closingPlace_) return *closingPlace_;
@@ -262,16 +276,18 @@ void TForm1::FormKeyDown(const QKeyEvent& event) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    // The window sees each key once, before the focused control, and never
+    // takes it away from it. Watched at the native window, which the system
+    // hands every key to exactly once; a key the focused control ignores then
+    // travels up through the widgets, and would be seen again there.
+    if (event->type() == QEvent::KeyPress && watched == windowHandle() && windowHandle()) {
+        // A drop-down list open over the window has the keys to itself.
+        if (!QApplication::activePopupWidget()) FormKeyDown(*static_cast<QKeyEvent*>(event));
+        return false;
+    }
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || widget->window() != this) return false;
     switch (event->type()) {
-        case QEvent::KeyPress: {
-            // The window sees each key once, before the focused control, and
-            // never takes it away from it.
-            QWidget* focus = QApplication::focusWidget();
-            if (widget == focus || (!focus && widget == this)) FormKeyDown(*static_cast<QKeyEvent*>(event));
-            return false;
-        }
         case QEvent::MouseMove: {
             if (widget == ui_->Button1) logic_.Button1MouseMove();
             if (widget == ui_->Button3) logic_.Button3MouseMove();

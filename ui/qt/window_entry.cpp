@@ -11,6 +11,7 @@
 #include "platform/program_path.h"
 #include "platform/window_module.h"
 #include "ui/qt/app_icon.h"
+#include "ui/qt/close_on_signal.h"
 #include "ui/qt/display_choice.h"
 #include "ui/qt/hint_style.h"
 #include "ui/qt/main.h"
@@ -46,7 +47,9 @@ int RunWindow(int argc, char** argv) {
     WindowEnvironment environment;
     environment.ProgramDir = platform::ProgramDir().value_or("./");
     environment.Seed = platform::ClockSeed();
+    CloseOnSignals closeOnSignals;
     auto form = std::make_unique<TForm1>(std::move(environment));
+    closeOnSignals.Watch(form.get());
     form->show();
     const int exitCode = app.exec();
     form.reset();  // writes Settings.ini; its error box still has a running application

@@ -268,3 +268,50 @@ TEST_F(TemplateDialog, LayoutScalesFromItsDesignDensity) {
 
 }  // namespace
 }  // namespace korvalen::ui::test
+
+namespace korvalen::ui::test {
+namespace {
+
+TEST_F(TemplateDialog, EnterOnAFocusedButtonPressesThatButton) {
+    WriteSettings("[String]\r\nString=old\r\n");
+    TForm1& form = Open();
+    Edit([&](TForm2& dialog) {
+        Fill(dialog, "new", "", "");
+        dialog.Controls().Button3->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(dialog.Controls().Button3, Qt::Key_Return);
+        ASSERT_EQ(messages_.size(), 1u);
+        EXPECT_EQ(messages_[0].Caption, "В буфере обмена будет:");
+        EXPECT_TRUE(dialog.isVisible());
+        dialog.Controls().Button2->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(dialog.Controls().Button2, Qt::Key_Return);
+    });
+    EXPECT_EQ(form.State().Template, "old") << "Enter on Отмена cancels";
+}
+
+TEST_F(TemplateDialog, HintsLastAsLongAsTheMainWindows) {
+    Open();
+    Edit([&](TForm2& dialog) {
+        for (QWidget* box : {dialog.Controls().Edit1, dialog.Controls().Edit2, dialog.Controls().Edit3}) {
+            EXPECT_EQ(box->toolTipDuration(), 2500) << box->objectName().toStdString();
+        }
+        dialog.reject();
+    });
+}
+
+TEST_F(TemplateDialog, TheOffendingBoxIsSelectedSoTypingReplacesIt) {
+    Open();
+    Edit([&](TForm2& dialog) {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        Fill(dialog, "t", "36", "");
+        dialog.Controls().Button1->click();
+        QLineEdit* edit2 = dialog.Controls().Edit2;
+        ASSERT_EQ(dialog.focusWidget(), edit2);
+        EXPECT_EQ(edit2->selectedText(), "36");
+        QTest::keyClicks(edit2, "7");
+        EXPECT_EQ(edit2->text(), "7");
+        dialog.reject();
+    });
+}
+
+}  // namespace
+}  // namespace korvalen::ui::test

@@ -444,3 +444,62 @@ TEST_F(MainWindow, ReadOnlySettingsFile) {
 
 }  // namespace
 }  // namespace korvalen::ui::test
+
+namespace korvalen::ui::test {
+namespace {
+
+TEST_F(MainWindow, EachKeyReachesFormKeyDownOnce) {
+    TForm1& form = Open();
+    ShowActive();
+    // A modal box leaves no widget focused for a moment after it closes; the
+    // key, which the focused control ignores, then travels up to the window.
+    SetMessageObserver([this](const ShownMessage& message) {
+        messages_.push_back(message);
+        if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
+    });
+    Press(Qt::Key_F1);
+    EXPECT_EQ(messages_.size(), 1u) << "one About box";
+    clipboardWorks_ = false;
+    Controls().TrackBar1->setFocus();
+    Press(Qt::Key_C, {}, 0, "c");
+    EXPECT_EQ(messages_.size(), 2u) << "one \"Cannot open clipboard\"";
+    Press(Qt::Key_PageDown);
+    EXPECT_EQ(form.State().CurrentModel, 2) << "with no control focused, the window's step alone";
+}
+
+TEST_F(MainWindow, EnterPressesTheFocusedButton) {
+    Open();
+    ShowActive();
+    Controls().Button1->setFocus();
+    Press(Qt::Key_Return);
+    EXPECT_EQ(clipboard_, std::vector<QString>{"0 0 ALFA"});
+    Controls().Button2->setFocus();
+    Press(Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_NE(Form().State().CurrentModel, 1) << "the random choice ran";
+}
+
+TEST_F(MainWindow, ControlsAreOpaqueOverATallPicture) {
+    RemoveData();
+    for (std::int32_t model = 1; model <= 64; ++model) {
+        QImage picture(150, 320, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        picture.setPixelColor(0, 319, Qt::green);  // the transparent colour, elsewhere unused
+        WritePicture(std::string(ModelName(model)) + ".bmp", picture);
+    }
+    TForm1& form = Open();
+    ShowActive();
+    const QImage shot = form.grab().toImage();
+    const QColor face = form.palette().color(QPalette::Button);
+    const struct {
+        const char* control;
+        QPoint at;  // inside the control, away from its text and marks
+    } rows[] = {
+        {"slider", {6, 141}}, {"radio button", {126, 224}}, {"panel", {145, 300}}, {"remap list", {9, 174}},
+    };
+    for (const auto& row : rows) EXPECT_NE(shot.pixelColor(row.at), QColor(Qt::blue)) << row.control;
+    EXPECT_EQ(shot.pixelColor(126, 224), face);
+    EXPECT_EQ(shot.pixelColor(10, 10), QColor(Qt::blue)) << "the picture itself is drawn";
+}
+
+}  // namespace
+}  // namespace korvalen::ui::test

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QTest>
+#include <QWindow>
 
 #include <cstdlib>
 #include <fstream>
@@ -71,11 +72,14 @@ void WindowTest::ShowActive() {
 void WindowTest::Close() { form_.reset(); }
 
 void WindowTest::Press(int key, Qt::KeyboardModifiers modifiers, quint32 scanCode, const QString& text) {
-    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : form_.get();
+    // Through the native window, as the system delivers keys: it passes them
+    // on to the focused control, or to the window itself when none has the focus.
+    QWindow* window = form_->windowHandle();
+    ASSERT_NE(window, nullptr) << "keys need a shown window";
     QKeyEvent press(QEvent::KeyPress, key, modifiers, scanCode, 0, 0, text);
-    QApplication::sendEvent(target, &press);
+    QApplication::sendEvent(window, &press);
     QKeyEvent release(QEvent::KeyRelease, key, modifiers, scanCode, 0, 0, text);
-    QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : target, &release);
+    QApplication::sendEvent(window, &release);
 }
 
 }  // namespace korvalen::ui::test

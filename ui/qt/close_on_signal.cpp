@@ -1,0 +1,75 @@
+#include "ui/qt/close_on_signal.h"
+
+#include <QApplication>
+#include <QSessionManager>
+#include <QSocketNotifier>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+
+namespace korvalen::ui {
+namespace {
+
+constexpr std::array ClosingSignals{SIGTERM, SIGHUP, SIGINT};
+
+// One pipe per process: a signal has no object to go to.
+int pipeEnds[2] = {-1, -1};
+
+extern "C" void WriteSignalByte(int) {
+    const int saved = errno;
+    const char byte = 1;
+    // Nothing to do when the pipe is full: a close is already on its way.
+    [[maybe_unused]] const auto written = write(pipeEnds[1], &byte, 1);
+    errno = saved;
+}
+
+}  // namespace
+
+CloseOnSignals::CloseOnSignals() {
+    if (pipeEnds[0] < 0 && pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    struct sigaction action {};
+    action.sa_handler = WriteSignalByte;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : ClosingSignals) sigaction(signal, &action, nullptr);
+}
+
+CloseOnSignals::~CloseOnSignals() {
+    // The window is gone: a late signal ends the program as it would have.
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : ClosingSignals) sigaction(signal, &action, nullptr);
+}
+
+void CloseOnSignals::Watch(QWidget* window) {
+    window_ = window;
+    if (pipeEnds[0] >= 0) {
+        notifier_ = std::make_unique<QSocketNotifier>(pipeEnds[0], QSocketNotifier::Read);
+        connect(notifier_.get(), &QSocketNotifier::activated, this, [this] {
+            char bytes[64];
+            while (read(pipeEnds[0], bytes, sizeof bytes) > 0) {
+            }
+            Close();
+        });
+    }
+    // At logout the session manager asks for the data to be saved; the
+    // window's closing saves it.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { Close(); });
+}
+
+void CloseOnSignals::Close() {
+    if (!window_) return;
+    // A box or the template dialog open over the window is closed first, as
+    // cancelled; otherwise it would keep the program running.
+    while (QWidget* modal = QApplication::activeModalWidget()) {
+        if (!modal->close()) break;
+    }
+    window_->close();
+}
+
+}  // namespace korvalen::ui
