@@ -103,7 +103,10 @@ void Button1Click(HWND dialog, DialogData& data) {
     const TemplateVerdict verdict = TemplateDialogLogic::Button1Click(texts);
     if (!verdict.Accepted) {
         ShowMessage(dialog, verdict.Message, ErrorCaption, IconWarning);
-        SetFocus(GetDlgItem(dialog, BoxId(verdict.Focus)));
+        // Selected, so typing replaces the wrong entry.
+        HWND box = GetDlgItem(dialog, BoxId(verdict.Focus));
+        SetFocus(box);
+        SendMessageW(box, EM_SETSEL, 0, -1);
         return;
     }
     data.Texts = texts;
