@@ -69,13 +69,9 @@ int Korvalen(const std::string& folder) {
     environment.ProgramDir = folder;
     environment.Seed = 1;
     korvalen::ui::win32::TForm1 form(std::move(environment));
-    form.Show();  // paints at once, through the window's own paint
-    MSG message;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        korvalen::ui::win32::DispatchWindowMessage(form, message);
-        if (message.message == WM_PAINT && message.hwnd == form.Handle()) Report();
-    }
-    return 0;
+    // Shown and painted at once (UpdateWindow), as the bare window is.
+    form.Show();
+    Report();
 }
 
 }  // namespace
