@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Runs a command with an X server of its own (Xvfb on a free display) and a
-# window manager, for Windows programs under Wine that make real windows.
+# Runs a command with an X server of its own (Xvfb on a free display), a
+# window manager and a Wine prefix started on that display, for Windows
+# programs under Wine that make real windows. (A prefix whose wine server
+# started without a display makes no windows at all.)
 #   with_display.sh COMMAND [ARGUMENTS...]
 set -euo pipefail
 work=$(mktemp -d)
 pids=()
 cleanup() {
+  wineserver -k 2>/dev/null || true
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   rm -rf "$work"
 }
@@ -19,4 +22,6 @@ export DISPLAY=:$(head -n 1 "$work/display")
 openbox >"$work/openbox.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 200); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+export WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
+wineboot -i >"$work/wineboot.log" 2>&1
 "$@"
