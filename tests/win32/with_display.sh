@@ -8,7 +8,7 @@ set -euo pipefail
 work=$(mktemp -d)
 pids=()
 cleanup() {
-  wineserver -k 2>/dev/null || true
+  [ "${WINEPREFIX:-}" = "$work/wine" ] && wineserver -k 2>/dev/null || true
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   rm -rf "$work"
 }
