@@ -43,7 +43,7 @@ export WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
 wineboot -i >/dev/null 2>&1
 # The wine server stays up between runs, as it does on a desktop where Wine
 # programs are started one after another.
-wineserver -p
+wineserver -p 2>/dev/null || true
 
 probe=$work/folder/window_startup_probe.exe
 folder=$(winepath -w "$work/folder/")
