@@ -3,7 +3,6 @@
 // The Windows build's resources take the file this makes.
 //
 //   app_icon_file OUTPUT.ico
-#include <QGuiApplication>
 #include <QImage>
 
 #include <cstdint>
@@ -75,8 +74,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: app_icon_file OUTPUT.ico\n");
         return 2;
     }
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    // Painting on an image needs no application object and no display.
     const QImage indexed = korvalen::ui::AppIconImage().convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
     if (indexed.width() != 48 || indexed.height() != 48 || indexed.colorCount() > 256) {
         std::fprintf(stderr, "app_icon_file: the icon is not 48 x 48 in 256 colours\n");
