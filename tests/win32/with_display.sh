@@ -23,5 +23,8 @@ openbox >"$work/openbox.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 200); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
 export WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
-wineboot -i >"$work/wineboot.log" 2>&1
-"$@"
+wineboot -i >"$work/wineboot.log" 2>&1 || echo "with_display.sh: wineboot failed: $(cat "$work/wineboot.log")" >&2
+status=0
+"$@" || status=$?
+[ "$status" -eq 0 ] || echo "with_display.sh: $1 ended with $status" >&2
+exit "$status"
