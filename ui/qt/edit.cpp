@@ -46,7 +46,6 @@ TForm2::TForm2(QWidget* owner, std::string dialogModelName)
 
     for (QLineEdit* edit : {ui_->Edit1, ui_->Edit2, ui_->Edit3}) {
         edit->setValidator(new Cp1251Validator(edit));
-        edit->installEventFilter(this);
     }
     // The main window's controls have theirs from the main window; a Qt
     // hint otherwise stays for about ten seconds.
@@ -98,21 +97,17 @@ void TForm2::ScaleTo(double dotsPerInch) {
 
 void TForm2::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    // The box the dialog opens in was focused by the program.
-    if (!event->spontaneous()) ui_->Edit1->selectAll();
+    // The box the dialog opens in is focused by the program.
+    if (!event->spontaneous()) FocusBox(ui_->Edit1);
 }
 
-bool TForm2::eventFilter(QObject* watched, QEvent* event) {
-    // A Windows edit box selects its whole text when the keyboard or the
-    // program gives it the focus, so the next key replaces it; a click places
-    // the cursor instead, and coming back to the window leaves it as it was.
-    if (event->type() == QEvent::FocusIn) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
-            if (auto* edit = qobject_cast<QLineEdit*>(watched)) edit->selectAll();
-        }
-    }
-    return QDialog::eventFilter(watched, event);
+// A Windows edit box selects its whole text when the program gives it the
+// focus, so the next key replaces it (Qt does so for Tab already). Selected
+// here, not on the focus event: after a message box the dialog is not active
+// yet, and its focus comes back later as a window activation.
+void TForm2::FocusBox(QLineEdit* box) {
+    box->setFocus(Qt::OtherFocusReason);
+    box->selectAll();
 }
 
 void TForm2::keyPressEvent(QKeyEvent* event) {
@@ -137,7 +132,7 @@ void TForm2::Button1Click() {
     }
     ShowMessage(this, Text(verdict.Message), Text(ErrorCaption), IconWarning);
     QLineEdit* const boxes[] = {ui_->Edit1, ui_->Edit2, ui_->Edit3};
-    boxes[static_cast<int>(verdict.Focus)]->setFocus(Qt::OtherFocusReason);
+    FocusBox(boxes[static_cast<int>(verdict.Focus)]);
 }
 
 void TForm2::Button3Click() {

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+class QLineEdit;
+
 #include <memory>
 #include <string>
 
@@ -40,11 +42,11 @@ protected:
     // QDialog centres it on the main window when it opens.
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ScaleTo(double dotsPerInch);
     void SetTemplate(const QString& text);
+    void FocusBox(QLineEdit* box);
 
     std::unique_ptr<Ui::TForm2> ui_;
     std::string dialogModelName_;

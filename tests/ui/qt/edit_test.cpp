@@ -302,11 +302,23 @@ TEST_F(TemplateDialog, TheOffendingBoxIsSelectedSoTypingReplacesIt) {
     Open();
     Edit([&](TForm2& dialog) {
         EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        // As a real box does, the message takes the activation away from the
+        // dialog while it is shown.
+        SetMessageObserver([this](const ShownMessage& message) {
+            messages_.push_back(message);
+            QWidget box;
+            box.show();
+            box.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
+        });
         Fill(dialog, "t", "36", "");
         dialog.Controls().Button1->click();
         QLineEdit* edit2 = dialog.Controls().Edit2;
         ASSERT_EQ(dialog.focusWidget(), edit2);
         EXPECT_EQ(edit2->selectedText(), "36");
+        dialog.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        EXPECT_EQ(edit2->selectedText(), "36") << "still, once the dialog is active again";
         QTest::keyClicks(edit2, "7");
         EXPECT_EQ(edit2->text(), "7");
         dialog.reject();
