@@ -4,7 +4,10 @@
 #include <windows.h>
 
 #include "app/console_line.h"
+#include "platform/clock_seed.h"
 #include "platform/first_argument.h"
+#include "platform/program_path.h"
+#include "ui/win32/main_window.h"
 
 namespace korvalen {
 
@@ -15,8 +18,10 @@ int Korvalen() {
         RunConsoleMode();
         return 0;
     }
-    // The Windows window is not built yet: window mode ends at once.
-    return 0;
+    ui::win32::WindowEnvironment environment;
+    environment.ProgramDir = platform::ProgramDir().value_or(".\\");
+    environment.Seed = platform::ClockSeed();
+    return ui::win32::RunMainWindow(std::move(environment));
 }
 
 }  // namespace korvalen

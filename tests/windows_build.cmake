@@ -19,6 +19,9 @@ ExternalProject_Add(windows_build
     -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/mingw-w64-x86_64.cmake
     -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}
     -DKORVALEN_WERROR=${KORVALEN_WERROR}
+    # The sample pictures, for the window's install and its end-to-end test.
+    -DKORVALEN_PICTURE_TOOL=$<TARGET_FILE:sample_pictures>
+  DEPENDS sample_pictures
   # The sources are this project's own: rebuild whenever the Linux build runs.
   BUILD_ALWAYS ON
   INSTALL_COMMAND "")

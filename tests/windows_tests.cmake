@@ -32,3 +32,4 @@ korvalen_test(platform_tests
 korvalen_test(console_tests app/console_line_test.cpp app/process_windows.cpp)
 target_link_libraries(console_tests PRIVATE korvalen_console)
 add_dependencies(console_tests korvalen)
+add_subdirectory(win32)

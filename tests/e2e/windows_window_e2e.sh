@@ -1,0 +1,148 @@
+#!/usr/bin/env bash
+# The installed Windows program under Wine, on a real X server with a window
+# manager, driven as a user would: keys, clipboard, the template dialog,
+# closing, and the end of the Windows session.
+#
+#   windows_window_e2e.sh WINDOWS_BUILD_DIR
+set -euo pipefail
+build=$1
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  [ -n "${KEEP_E2E:-}" ] && { cat "$work"/*.log >&2; }
+  [ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null || true
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  [ -n "${KEEP_E2E:-}" ] && [ -n "${DISPLAY:-}" ] && import -window root "$KEEP_E2E" 2>/dev/null
+  exit 1
+}
+step() { echo "-- $*"; }
+
+cmake --install "$build" --prefix "$work/korvalen" >/dev/null
+folder=$work/korvalen
+[ -f "$folder/korvalen.exe" ] || fail "no korvalen.exe in the install"
+[ -f "$folder/Data/ZCX5.bmp" ] || fail "no sample pictures in the install (configure with KORVALEN_PICTURE_TOOL)"
+# The template holds a Cyrillic letter, in code page 1251 as the file keeps it.
+printf '[Mine]\r\nNote=kept\r\n[Position]\r\nLeft=200\r\nTop=150\r\n[Model]\r\nLastModel=11\r\n[String]\r\nString=\346\r\n' \
+  > "$folder/Settings.ini"
+
+step "X server and window manager"
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+# Xvfb writes its display number, and a newline, once it accepts clients.
+for _ in $(seq 200); do [ "$(tail -c 1 "$work/display" 2>/dev/null | od -An -c | tr -d ' ')" = '\n' ] && break; sleep 0.1; done
+export DISPLAY=:$(head -n 1 "$work/display")
+xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+openbox >"$work/openbox.log" 2>&1 &
+pids+=($!)
+wm=""
+for _ in $(seq 200); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && { wm=up; break; }; sleep 0.1; done
+[ -n "$wm" ] || fail "openbox did not start: $(cat "$work/openbox.log")"
+setxkbmap -layout us
+
+step "a Wine prefix of its own"
+export WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
+wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot: $(cat "$work/wineboot.log")"
+
+start() {
+  wine "$folder/korvalen.exe" >"$work/korvalen.log" 2>&1 &
+  program=$!
+  pids+=("$program")
+  window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Korvalen 1.1$' | head -n 1) || fail "no window"
+  sleep 0.5
+}
+start
+
+step "window of 162 x 311, always on top, not resizable"
+width=$(xwininfo -id "$window" | awk '/Width/ {print $2}')
+height=$(xwininfo -id "$window" | awk '/Height/ {print $2}')
+[ "$width"x"$height" = 162x311 ] || fail "client area ${width}x${height}"
+xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "not always on top"
+hints=$(xprop -id "$window" WM_NORMAL_HINTS)
+grep -q 'minimum size: 162 by 311' <<<"$hints" && grep -q 'maximum size: 162 by 311' <<<"$hints" ||
+  fail "resizable: $hints"
+
+# Code page 1251 text marked Russian reaches a Unicode reader as Cyrillic.
+step "Page Down, then C: the line of the traced event, after the saved template"
+xdotool windowactivate --sync "$window"
+sleep 0.3
+xdotool key Next
+sleep 0.3
+xdotool key c
+sleep 0.3
+line=$(xclip -o -selection clipboard)
+[ "$line" = "ж 0 0 GUNJEEP" ] || fail "clipboard holds '$line'"
+
+step "pixels of the picture box"
+import -window "$window" "$work/shot.png"
+pixel() { convert "$work/shot.png" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info:; }
+[ "$(pixel 1 1)" = 0,0,0 ] || fail "frame pixel $(pixel 1 1)"
+[ "$(pixel 2 2)" = 128,128,128 ] || fail "box pixel $(pixel 2 2)"
+
+step "template dialog: opened by its button, filled in, confirmed with Enter"
+xdotool mousemove --window "$window" 110 76 click 1
+dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^Строка$' | head -n 1) || fail "no dialog"
+sleep 0.3
+xdotool key End
+xdotool type --delay 30 ' tpl'
+xdotool key Tab
+xdotool type --delay 30 7
+xdotool key Tab
+xdotool type --delay 30 90
+xdotool key Return
+sleep 0.5
+xdotool search --onlyvisible --name '^Строка$' >/dev/null && fail "dialog still open after Да"
+xdotool windowactivate --sync "$window"
+xdotool key c
+sleep 0.3
+line=$(xclip -o -selection clipboard)
+[ "$line" = "ж tpl 7 90 GUNJEEP" ] || fail "clipboard after the dialog holds '$line'"
+
+step "template dialog: an invalid remap shows the error, the dialog stays, Esc cancels"
+xdotool mousemove --window "$window" 110 76 click 1
+dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^Строка$' | head -n 1) || fail "no dialog"
+sleep 0.3
+xdotool key Tab
+xdotool type --delay 30 99
+xdotool key Return
+timeout 20 xdotool search --sync --onlyvisible --name '^Ошибка$' >/dev/null || fail "no error box"
+xdotool key Return
+sleep 0.5
+xdotool search --onlyvisible --name '^Ошибка$' >/dev/null && fail "error box still open"
+xdotool search --onlyvisible --name '^Строка$' >/dev/null || fail "the dialog closed on an invalid remap"
+xdotool key Escape
+sleep 0.5
+xdotool search --onlyvisible --name '^Строка$' >/dev/null && fail "Esc did not cancel"
+
+step "Alt+X closes with exit code 0 and the settings are saved"
+xdotool windowactivate --sync "$window"
+sleep 0.3
+xdotool key s                  # slow mode
+sleep 0.2
+xdotool key alt+x
+timeout 10 tail --pid="$program" -f /dev/null || fail "still running after Alt+X"
+status=0
+wait "$program" || status=$?
+[ "$status" -eq 0 ] || fail "exit code $status"
+settings=$(iconv -f CP1251 -t UTF-8 "$folder/Settings.ini" | tr -d '\r')
+for expected in LastModel=20 SearchMode=2 Left=200 Top=150 'String=ж tpl' Remap=7 Angle=90; do
+  grep -qx "$expected" <<<"$settings" || fail "$expected not saved: $settings"
+done
+head -c 20 "$folder/Settings.ini" | cmp -s - <(printf '[Mine]\r\nNote=kept\r\n[') || fail "foreign section lost"
+
+step "the place is taken back, and the end of the Windows session saves too"
+start
+xdotool windowactivate --sync "$window"
+xdotool key End
+sleep 0.3
+wineboot --end-session >"$work/endsession.log" 2>&1 || true
+timeout 20 tail --pid="$program" -f /dev/null || fail "still running after the end of the session"
+settings=$(tr -d '\r' < "$folder/Settings.ini")
+grep -qx LastModel=64 <<<"$settings" || fail "the end of the session did not save: $settings"
+grep -qx Left=200 <<<"$settings" && grep -qx Top=150 <<<"$settings" || fail "the place moved: $settings"
+echo "1 passed, 0 failed"

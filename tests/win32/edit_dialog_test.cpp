@@ -1,0 +1,174 @@
+// The template dialog as a dialog resource run modally: its boxes, limits,
+// Enter and Esc, and the checks' messages with the focus they leave. The
+// tests act on it from a timer, which the dialog's own loop runs, so none
+// can hang.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <functional>
+
+#include "ui/win32/edit_dialog.h"
+#include "ui/win32/resource_ids.h"
+#include "ui/win32/text.h"
+#include "window_fixture.h"
+
+namespace korvalen::ui::win32::test {
+namespace {
+
+std::function<void(HWND)> onOpen;
+
+void CALLBACK ActOnDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND dialog = OpenTemplateDialog();
+    if (!dialog) return;
+    KillTimer(nullptr, timer);
+    auto act = std::move(onOpen);
+    act(dialog);
+    // Whatever the test did, the dialog ends: a test never hangs on it.
+    if (IsWindow(dialog)) PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+}
+
+std::optional<TemplateTexts> RunDialog(HWND owner, const TemplateTexts& texts, std::function<void(HWND)> act) {
+    onOpen = std::move(act);
+    SetTimer(nullptr, 0, 10, &ActOnDialog);
+    return RunTemplateDialog(owner, texts, "TAXI");
+}
+
+std::string Text(HWND dialog, int id) {
+    wchar_t text[512] = {};
+    GetDlgItemTextW(dialog, id, text, 512);
+    return Utf8(text);
+}
+
+void Type(HWND dialog, int id, const std::wstring& text) {
+    HWND box = GetDlgItem(dialog, id);
+    SetFocus(box);
+    SendMessageW(box, EM_SETSEL, 0, -1);
+    for (wchar_t c : text) SendMessageW(box, WM_CHAR, c, 1);
+}
+
+// Enter as the dialog's loop gets it, through the dialog navigation.
+void PressKey(HWND dialog, WPARAM key) {
+    MSG message{GetFocus(), WM_KEYDOWN, key, 1, 0, {}};
+    IsDialogMessageW(dialog, &message);
+}
+
+TEST(Win32TemplateDialog, OpensWithTheTextsAndTheFocusOnTheTemplate) {
+    WindowFixture fixture;
+    std::string seen[3];
+    HWND focus = nullptr;
+    const auto result = RunDialog(fixture.form->Handle(), {"abc", "RND", "90"}, [&](HWND dialog) {
+        seen[0] = Text(dialog, KORVALEN_EDIT1);
+        seen[1] = Text(dialog, KORVALEN_EDIT2);
+        seen[2] = Text(dialog, KORVALEN_EDIT3);
+        focus = GetFocus();
+        EXPECT_EQ(GetWindow(dialog, GW_OWNER), fixture.form->Handle());
+        EXPECT_TRUE(GetWindowLongPtrW(dialog, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+        wchar_t caption[16] = {};
+        GetWindowTextW(dialog, caption, 16);
+        EXPECT_STREQ(caption, L"Строка");
+        focus = focus == GetDlgItem(dialog, KORVALEN_EDIT1) ? focus : nullptr;
+    });
+    EXPECT_FALSE(result);
+    EXPECT_EQ(seen[0], "abc");
+    EXPECT_EQ(seen[1], "RND");
+    EXPECT_EQ(seen[2], "90");
+    EXPECT_NE(focus, nullptr);
+}
+
+TEST(Win32TemplateDialog, EnterInABoxPressesDaAndTheTextsComeBack) {
+    WindowFixture fixture;
+    const auto result = RunDialog(fixture.form->Handle(), {}, [](HWND dialog) {
+        Type(dialog, KORVALEN_EDIT1, L"шаблон");
+        Type(dialog, KORVALEN_EDIT2, L"rnd");
+        Type(dialog, KORVALEN_EDIT3, L"270");
+        PressKey(dialog, VK_RETURN);
+    });
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->Template, "шаблон");
+    EXPECT_EQ(result->Remap, "rnd");
+    EXPECT_EQ(result->Angle, "270");
+}
+
+TEST(Win32TemplateDialog, EscAndTheCancelButtonDiscardTheEdits) {
+    WindowFixture fixture;
+    EXPECT_FALSE(RunDialog(fixture.form->Handle(), {"keep", "", ""}, [](HWND dialog) {
+        Type(dialog, KORVALEN_EDIT1, L"lost");
+        PressKey(dialog, VK_ESCAPE);
+    }));
+    EXPECT_FALSE(RunDialog(fixture.form->Handle(), {"keep", "", ""}, [](HWND dialog) {
+        Type(dialog, KORVALEN_EDIT1, L"lost");
+        SendDlgItemMessageW(dialog, KORVALEN_BUTTON2, BM_CLICK, 0, 0);
+    }));
+}
+
+struct RejectRow {
+    const char* name;
+    const wchar_t* remap;
+    const wchar_t* angle;
+    const char* message;
+    int focus;
+};
+
+TEST(Win32TemplateDialog, AnInvalidEntryKeepsTheDialogOpenWithTheFocusOnItsBox) {
+    const RejectRow rows[] = {
+        {"remap 36", L"36", L"", "Цвет должен быть в\r\n диапазоне [0..35]", KORVALEN_EDIT2},
+        {"remap x", L"x", L"", "Неверное число", KORVALEN_EDIT2},
+        {"angle 360", L"1", L"360", "Угол должен быть в\r\n диапазоне [0..359]", KORVALEN_EDIT3},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        WindowFixture fixture;
+        fixture.messages.Shown.clear();
+        bool stillOpen = false;
+        bool focusOnBox = false;
+        const auto result = RunDialog(fixture.form->Handle(), {}, [&](HWND dialog) {
+            Type(dialog, KORVALEN_EDIT2, row.remap);
+            Type(dialog, KORVALEN_EDIT3, row.angle);
+            SendDlgItemMessageW(dialog, IDOK, BM_CLICK, 0, 0);
+            // Ending the dialog gives its owner back its input at once.
+            stillOpen = !IsWindowEnabled(fixture.form->Handle());
+            focusOnBox = GetFocus() == GetDlgItem(dialog, row.focus);
+        });
+        EXPECT_FALSE(result);
+        EXPECT_TRUE(stillOpen);
+        EXPECT_TRUE(focusOnBox);
+        ASSERT_EQ(fixture.messages.Shown.size(), 1u);
+        EXPECT_EQ(fixture.messages.Shown[0].Text, row.message);
+        EXPECT_EQ(fixture.messages.Shown[0].Caption, "Ошибка");
+        EXPECT_EQ(fixture.messages.Shown[0].Icon, unsigned{MB_ICONWARNING});
+    }
+}
+
+TEST(Win32TemplateDialog, TypingLimitsAndTheCodePage) {
+    WindowFixture fixture;
+    const std::string longTemplate(250, 'a');
+    std::string remap, angle, templateText;
+    RunDialog(fixture.form->Handle(), {longTemplate, "", ""}, [&](HWND dialog) {
+        Type(dialog, KORVALEN_EDIT2, L"12345");
+        // A character the code page cannot hold becomes '?' as it is typed.
+        Type(dialog, KORVALEN_EDIT3, L"9\u4e00");
+        remap = Text(dialog, KORVALEN_EDIT2);
+        angle = Text(dialog, KORVALEN_EDIT3);
+        templateText = Text(dialog, KORVALEN_EDIT1);
+    });
+    EXPECT_EQ(remap, "123");
+    EXPECT_EQ(angle, "9?");
+    EXPECT_EQ(templateText, longTemplate);  // shown whole, though longer than typing allows
+}
+
+TEST(Win32TemplateDialog, HelpPreviewsTheLine) {
+    WindowFixture fixture;
+    fixture.messages.Shown.clear();
+    RunDialog(fixture.form->Handle(), {"abc", "rnd", ""}, [](HWND dialog) {
+        SendDlgItemMessageW(dialog, KORVALEN_BUTTON3, BM_CLICK, 0, 0);
+    });
+    ASSERT_EQ(fixture.messages.Shown.size(), 1u);
+    EXPECT_EQ(fixture.messages.Shown[0].Text,
+              "<строка-шаблон> + <цвет> + <угол> + <текущая модель>\r\nabc случайный цвет TAXI");
+    EXPECT_EQ(fixture.messages.Shown[0].Caption, "В буфере обмена будет:");
+    EXPECT_EQ(fixture.messages.Shown[0].Icon, unsigned{MB_ICONINFORMATION});
+}
+
+}  // namespace
+}  // namespace korvalen::ui::win32::test

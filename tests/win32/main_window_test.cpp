@@ -1,0 +1,427 @@
+// What only the Win32 window can get wrong: the controls as made, the key
+// preview in the message loop, the place kept in Settings.ini, the clipboard
+// formats. The decisions themselves are tested without a window.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <algorithm>
+#include <thread>
+
+#include "core/cp1251.h"
+#include "ui/win32/clipboard.h"
+#include "ui/win32/remap_images.h"
+#include "ui/win32/text.h"
+#include "window_fixture.h"
+
+namespace korvalen::ui::win32::test {
+namespace {
+
+const std::string Place200 = "[Mine]\r\nNote=kept\r\n[Position]\r\nLeft=200\r\nTop=150\r\n[Model]\r\nLastModel=11\r\n";
+
+RECT PlaceInClient(HWND parent, HWND control) {
+    RECT place{};
+    GetWindowRect(control, &place);
+    MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&place), 2);
+    return place;
+}
+
+LONG_PTR Style(HWND window) { return GetWindowLongPtrW(window, GWL_STYLE); }
+
+void Key(TForm1& form, HWND target, WPARAM key, UINT message = WM_KEYDOWN) {
+    PostMessageW(target, message, key, 1);
+    PostMessageW(target, message == WM_KEYDOWN ? WM_KEYUP : WM_SYSKEYUP, key, static_cast<LPARAM>(0xC0000001));
+    Pump(form);
+}
+
+// Holds the given keys down in this thread's keyboard state, as GetKeyState sees it.
+class HeldKeys {
+public:
+    explicit HeldKeys(std::initializer_list<int> keys) {
+        GetKeyboardState(saved_);
+        BYTE state[256];
+        GetKeyboardState(state);
+        for (int key : keys) state[key] = 0x80;
+        SetKeyboardState(state);
+    }
+    ~HeldKeys() { SetKeyboardState(saved_); }
+
+private:
+    BYTE saved_[256];
+};
+
+TEST(Win32Window, FixedToolWindowOnTopWithItsCaptionAndClientArea) {
+    WindowFixture fixture(Place200);
+    HWND window = fixture.form->Handle();
+    RECT client{};
+    GetClientRect(window, &client);
+    EXPECT_EQ(client.right, 162);
+    EXPECT_EQ(client.bottom, 311);
+    EXPECT_TRUE(GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    const LONG_PTR style = Style(window);
+    EXPECT_TRUE(style & WS_SYSMENU);
+    EXPECT_FALSE(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
+    wchar_t caption[32] = {};
+    GetWindowTextW(window, caption, 32);
+    EXPECT_STREQ(caption, L"Korvalen 1.1");
+}
+
+struct ControlPlace {
+    const char* name;
+    HWND TForm1::ControlHandles::*control;
+    RECT place;  // in the window's client area
+    const wchar_t* caption;
+};
+
+TEST(Win32Window, ControlsAtTheirPlacesWithTheirCaptions) {
+    WindowFixture fixture;
+    const auto& c = fixture.form->Controls();
+    const ControlPlace rows[] = {
+        {"Button3", &TForm1::ControlHandles::Button3, {72, 64, 153, 89}, L"Строка.."},
+        {"Button1", &TForm1::ControlHandles::Button1, {72, 96, 153, 121}, L"В буфер"},
+        {"TrackBar1", &TForm1::ControlHandles::TrackBar1, {5, 140, 155, 170}, nullptr},
+        {"Panel1", &TForm1::ControlHandles::Panel1, {5, 208, 155, 305}, nullptr},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const RECT place = PlaceInClient(fixture.form->Handle(), c.*row.control);
+        EXPECT_EQ(place.left, row.place.left);
+        EXPECT_EQ(place.top, row.place.top);
+        EXPECT_EQ(place.right, row.place.right);
+        EXPECT_EQ(place.bottom, row.place.bottom);
+        if (row.caption) {
+            wchar_t text[32] = {};
+            GetWindowTextW(c.*row.control, text, 32);
+            EXPECT_STREQ(text, row.caption);
+        }
+    }
+    // The angle box and the remap list are as wide as designed; their
+    // height is the system's for their font.
+    EXPECT_EQ(PlaceInClient(fixture.form->Handle(), c.ComboBox1).left, 72);
+    EXPECT_EQ(PlaceInClient(fixture.form->Handle(), c.ComboBox1).right, 72 + 57);
+    EXPECT_EQ(PlaceInClient(fixture.form->Handle(), c.ComboBoxEx1).left, 8);
+    EXPECT_EQ(PlaceInClient(fixture.form->Handle(), c.ComboBoxEx1).right, 8 + 145);
+    // Button2 is the panel's, at 9, 63 within it.
+    EXPECT_EQ(GetParent(c.Button2), c.Panel1);
+    const RECT button2 = PlaceInClient(fixture.form->Handle(), c.Button2);
+    EXPECT_EQ(button2.left, 5 + 9);
+    EXPECT_EQ(button2.top, 208 + 63);
+    EXPECT_EQ(button2.right - button2.left, 132);
+}
+
+TEST(Win32Window, TabOrderWalksTheControlsAsDesigned) {
+    WindowFixture fixture;
+    const auto& c = fixture.form->Controls();
+    HWND window = fixture.form->Handle();
+    // Mode 1: only the first radio button is a tab stop.
+    const HWND expected[] = {c.ComboBox1, c.Button3, c.Button1, c.TrackBar1, c.ComboBoxEx1, c.RadioButtons[0],
+                             c.Button2};
+    HWND at = GetNextDlgTabItem(window, nullptr, FALSE);
+    for (HWND control : expected) {
+        ASSERT_TRUE(at == control || IsChild(control, at)) << "tab order broken";
+        at = GetNextDlgTabItem(window, at, FALSE);
+    }
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ((Style(c.RadioButtons[static_cast<std::size_t>(i)]) & WS_TABSTOP) != 0, i == 0) << i;
+    }
+    Key(*fixture.form, c.TrackBar1, 'A');  // mode any
+    EXPECT_FALSE(Style(c.RadioButtons[0]) & WS_TABSTOP);
+    EXPECT_TRUE(Style(c.RadioButtons[2]) & WS_TABSTOP);
+}
+
+TEST(Win32Window, TrackBarRangePageTicksAndThumb) {
+    WindowFixture fixture;
+    HWND bar = fixture.form->Controls().TrackBar1;
+    EXPECT_EQ(SendMessageW(bar, TBM_GETRANGEMIN, 0, 0), 1);
+    EXPECT_EQ(SendMessageW(bar, TBM_GETRANGEMAX, 0, 0), 64);
+    EXPECT_EQ(SendMessageW(bar, TBM_GETPAGESIZE, 0, 0), 8);
+    EXPECT_EQ(SendMessageW(bar, TBM_GETLINESIZE, 0, 0), 1);
+    EXPECT_EQ(SendMessageW(bar, TBM_GETTHUMBLENGTH, 0, 0), 15);
+    // Ticks at 1, 8, ..., 57, 64: the two ends and eight between.
+    EXPECT_EQ(SendMessageW(bar, TBM_GETNUMTICS, 0, 0), 10);
+    EXPECT_FALSE(Style(bar) & TBS_TOP);  // ticks below the slot
+}
+
+TEST(Win32Window, RemapListHoldsTheThirtyEightItemsWithTheirImages) {
+    WindowFixture fixture;
+    HWND list = fixture.form->Controls().ComboBoxEx1;
+    ASSERT_EQ(SendMessageW(list, CB_GETCOUNT, 0, 0), 38);
+    auto images = reinterpret_cast<HIMAGELIST>(SendMessageW(list, CBEM_GETIMAGELIST, 0, 0));
+    ASSERT_NE(images, nullptr);
+    EXPECT_EQ(ImageList_GetImageCount(images), 38);
+    int width = 0, height = 0;
+    ImageList_GetIconSize(images, &width, &height);
+    EXPECT_EQ(width, 16);
+    EXPECT_EQ(height, 16);
+    for (int index : {0, 31, 36, 37}) {
+        wchar_t text[64] = {};
+        COMBOBOXEXITEMW item{};
+        item.mask = CBEIF_TEXT | CBEIF_IMAGE;
+        item.iItem = index;
+        item.pszText = text;
+        item.cchTextMax = 64;
+        ASSERT_TRUE(SendMessageW(list, CBEM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item)));
+        EXPECT_EQ(Utf8(text), RemapCaption(index));
+        EXPECT_EQ(item.iImage, index);
+    }
+    EXPECT_EQ(SendMessageW(list, CB_GETCURSEL, 0, 0), 0);  // the default remap, set at creation
+}
+
+TEST(Win32Window, AngleBoxItemsTextAndCompletion) {
+    WindowFixture fixture;
+    HWND box = fixture.form->Controls().ComboBox1;
+    ASSERT_EQ(SendMessageW(box, CB_GETCOUNT, 0, 0), 4);
+    wchar_t text[16] = {};
+    GetWindowTextW(box, text, 16);
+    EXPECT_STREQ(text, L"0");
+
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetComboBoxInfo(box, &info));
+    SetFocus(info.hwndItem);
+    SendMessageW(info.hwndItem, EM_SETSEL, 0, -1);
+    PostMessageW(info.hwndItem, WM_CHAR, L'1', 1);
+    Pump(*fixture.form);
+    GetWindowTextW(box, text, 16);
+    EXPECT_STREQ(text, L"180");  // completed, the completion selected
+    DWORD start = 0, end = 0;
+    SendMessageW(box, CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 1u);
+    EXPECT_EQ(end, 3u);
+    EXPECT_EQ(fixture.form->State().Angle, 180);
+    EXPECT_FALSE(fixture.form->State().AngleEmpty);
+
+    // Removing text completes nothing: backspace over the selection leaves "1".
+    PostMessageW(info.hwndItem, WM_CHAR, VK_BACK, 1);
+    Pump(*fixture.form);
+    GetWindowTextW(box, text, 16);
+    EXPECT_STREQ(text, L"1");
+    EXPECT_EQ(fixture.form->State().Angle, 1);
+}
+
+TEST(Win32Window, FontsOfTheWindowAndTheSpeedButton) {
+    WindowFixture fixture;
+    auto font = reinterpret_cast<HFONT>(SendMessageW(fixture.form->Controls().Button1, WM_GETFONT, 0, 0));
+    LOGFONTW description{};
+    ASSERT_TRUE(GetObjectW(font, sizeof description, &description));
+    EXPECT_EQ(description.lfHeight, -14);
+    EXPECT_STREQ(description.lfFaceName, L"MS Sans Serif");
+}
+
+TEST(Win32Window, ThePageKeyOfTheTracedEventMovesNineModels) {
+    WindowFixture fixture(Place200);
+    ASSERT_EQ(fixture.form->State().CurrentModel, 11);
+    HWND bar = fixture.form->Controls().TrackBar1;
+    ASSERT_EQ(GetFocus(), bar);  // given by the first paint
+    // FormKeyDown's step of one, then the slider's own page of eight.
+    Key(*fixture.form, bar, VK_NEXT);
+    EXPECT_EQ(fixture.form->State().CurrentModel, 20);
+    EXPECT_EQ(SendMessageW(bar, TBM_GETPOS, 0, 0), 20);
+    Key(*fixture.form, bar, 'C');
+    ASSERT_EQ(fixture.copied.size(), 1u);
+    EXPECT_EQ(fixture.copied[0], "0 0 GUNJEEP");
+}
+
+TEST(Win32Window, KeysReachTheWindowOnceAndGoOnToTheFocusedControl) {
+    WindowFixture fixture(Place200);
+    HWND box = fixture.form->Controls().ComboBox1;
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetComboBoxInfo(box, &info));
+    SetFocus(info.hwndItem);
+    SetWindowTextW(box, L"");
+    // Page keys leave the model alone while the angle box has the focus.
+    Key(*fixture.form, info.hwndItem, VK_NEXT);
+    EXPECT_EQ(fixture.form->State().CurrentModel, 11);
+    // A letter runs its command once, and is then typed into the box: the
+    // loop's translation makes its character.
+    PostMessageW(info.hwndItem, WM_KEYDOWN, 'S', 1);
+    Pump(*fixture.form);
+    EXPECT_EQ(fixture.form->State().SearchMode, 2);
+    wchar_t text[16] = {};
+    GetWindowTextW(box, text, 16);
+    EXPECT_STREQ(text, L"s");
+    // C copies once per key press, not once per window that sees it.
+    Key(*fixture.form, info.hwndItem, 'C');
+    EXPECT_EQ(fixture.copied.size(), 1u);
+}
+
+TEST(Win32Window, FunctionKeyOneShowsTheAboutBoxOnce) {
+    WindowFixture fixture;
+    fixture.messages.Shown.clear();
+    Key(*fixture.form, fixture.form->Controls().TrackBar1, VK_F1);
+    ASSERT_EQ(fixture.messages.Shown.size(), 1u);
+    EXPECT_EQ(fixture.messages.Shown[0].Caption, "О программе");
+    EXPECT_EQ(fixture.messages.Shown[0].Icon, unsigned{MB_ICONINFORMATION});
+    EXPECT_EQ(fixture.messages.Shown[0].Owner, fixture.form->Handle());
+}
+
+struct AltXRow {
+    const char* name;
+    std::initializer_list<int> held;
+    bool closes;
+};
+
+TEST(Win32Window, AltXClosesOnlyWithExactlyAlt) {
+    const AltXRow rows[] = {
+        {"Alt", {VK_MENU}, true},
+        {"Ctrl+Alt", {VK_MENU, VK_CONTROL}, false},
+        {"Shift+Alt", {VK_MENU, VK_SHIFT}, false},
+        {"none", {}, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        WindowFixture fixture;
+        {
+            HeldKeys held(row.held);
+            const bool alt = std::find(row.held.begin(), row.held.end(), VK_MENU) != row.held.end();
+            Key(*fixture.form, fixture.form->Controls().TrackBar1, 'X', alt ? WM_SYSKEYDOWN : WM_KEYDOWN);
+        }
+        EXPECT_EQ(!fixture.form->Alive(), row.closes);
+        if (row.closes) {
+            EXPECT_NE(fixture.folder.Read("Settings.ini").find("LastModel=1"), std::string::npos);
+        }
+    }
+}
+
+TEST(Win32Window, EnterOnAFocusedButtonPressesIt) {
+    WindowFixture fixture;
+    HWND copy = fixture.form->Controls().Button1;
+    SetFocus(copy);
+    Key(*fixture.form, copy, VK_RETURN);
+    EXPECT_EQ(fixture.copied.size(), 1u);
+}
+
+TEST(Win32Window, EscMinimisesAndClosingThenKeepsTheNormalPlace) {
+    WindowFixture fixture(Place200);
+    Key(*fixture.form, fixture.form->Controls().TrackBar1, VK_ESCAPE);
+    EXPECT_TRUE(IsIconic(fixture.form->Handle()));
+    PostMessageW(fixture.form->Handle(), WM_CLOSE, 0, 0);
+    Pump(*fixture.form);
+    ASSERT_FALSE(fixture.form->Alive());
+    const std::string saved = fixture.folder.Read("Settings.ini");
+    EXPECT_NE(saved.find("Left=200\r\nTop=150\r\n"), std::string::npos) << saved;
+}
+
+TEST(Win32Window, PlaceRestoredFromAndSavedToSettings) {
+    WindowFixture fixture(Place200);
+    HWND window = fixture.form->Handle();
+    RECT outer{};
+    GetWindowRect(window, &outer);
+    EXPECT_EQ(outer.left, 200);
+    EXPECT_EQ(outer.top, 150);
+    SetWindowPos(window, nullptr, 310, 270, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    Pump(*fixture.form);
+    const std::string saved = fixture.folder.Read("Settings.ini");
+    EXPECT_EQ(saved.rfind("[Mine]\r\nNote=kept\r\n", 0), 0u) << saved;
+    EXPECT_NE(saved.find("Left=310\r\nTop=270\r\n"), std::string::npos) << saved;
+}
+
+TEST(Win32Window, EndOfTheWindowsSessionSavesTheSettings) {
+    WindowFixture fixture(Place200);
+    Key(*fixture.form, fixture.form->Controls().TrackBar1, VK_END);
+    EXPECT_TRUE(SendMessageW(fixture.form->Handle(), WM_QUERYENDSESSION, 0, 0));
+    SendMessageW(fixture.form->Handle(), WM_ENDSESSION, TRUE, 0);
+    EXPECT_NE(fixture.folder.Read("Settings.ini").find("LastModel=64"), std::string::npos);
+}
+
+TEST(Win32Window, MissingSettingsAndPicturesGiveTheirMessagesAndTheWindowGoesOn) {
+    WindowFixture fixture;
+    const auto& shown = fixture.messages.Shown;
+    ASSERT_EQ(shown.size(), 1u + 64u);
+    EXPECT_EQ(shown[0].Text, "Файл Settings.ini не найден");
+    EXPECT_EQ(shown[0].Caption, "Ошибка");
+    EXPECT_EQ(shown[0].Icon, unsigned{MB_ICONWARNING});
+    EXPECT_EQ(shown[1].Text, "Файл " + fixture.folder.Path() + "Data\\ALFA.bmp не найден!");
+    EXPECT_EQ(shown[1].Icon, 0u);
+    EXPECT_EQ(shown[1].Owner, fixture.form->Handle());
+    EXPECT_EQ(fixture.form->Pictures().MaxPictureWidth(), 60);
+    EXPECT_EQ(fixture.form->Pictures().PictureBoxHeight(), 66);
+}
+
+TEST(Win32Window, ACopyThatCannotOpenTheClipboardShowsThePlatformError) {
+    WindowFixture fixture;
+    fixture.clipboardWorks = false;
+    fixture.messages.Shown.clear();
+    Key(*fixture.form, fixture.form->Controls().TrackBar1, 'C');
+    ASSERT_EQ(fixture.messages.Shown.size(), 1u);
+    EXPECT_EQ(fixture.messages.Shown[0].Text, "Cannot open clipboard");
+    EXPECT_EQ(fixture.messages.Shown[0].Icon, unsigned{MB_ICONERROR});
+    EXPECT_EQ(fixture.messages.Shown[0].Caption, "korvalen_win32_tests.exe");
+}
+
+TEST(Win32Window, ARefusedSaveShowsThePlatformErrorAndKeepsTheFile) {
+    WindowFixture fixture(Place200);
+    const std::wstring path = Wide(fixture.folder.Path() + "Settings.ini");
+    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY);
+    fixture.messages.Shown.clear();
+    PostMessageW(fixture.form->Handle(), WM_CLOSE, 0, 0);
+    Pump(*fixture.form);
+    ASSERT_EQ(fixture.messages.Shown.size(), 1u);
+    EXPECT_EQ(fixture.messages.Shown[0].Text.rfind("Unable to write to ", 0), 0u);
+    EXPECT_EQ(fixture.messages.Shown[0].Icon, unsigned{MB_ICONERROR});
+    EXPECT_EQ(fixture.folder.Read("Settings.ini"), Place200);
+}
+
+TEST(Win32Window, HintsWaitHalfASecondShowForTwoAndAHalfAndFallBackOnTheWindows) {
+    WindowFixture fixture(Place200);
+    const auto& c = fixture.form->Controls();
+    EXPECT_EQ(SendMessageW(c.Hints, TTM_GETDELAYTIME, TTDT_INITIAL, 0), 500);
+    EXPECT_EQ(SendMessageW(c.Hints, TTM_GETDELAYTIME, TTDT_AUTOPOP, 0), 2500);
+    // The pointer over the picture box: the window's hint is the caption,
+    // which the slider, having none of its own, shows.
+    SendMessageW(fixture.form->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
+    EXPECT_EQ(fixture.form->HintFor(c.TrackBar1), "Модель № 11 (COPCAR)");
+    EXPECT_EQ(fixture.form->HintFor(c.Panel1), "Модель № 11 (COPCAR)");
+    SendMessageW(fixture.form->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(100, 200));
+    EXPECT_EQ(fixture.form->HintFor(c.TrackBar1), "");
+    // Over the copy button: the line it would copy; over "Строка..": the settings.
+    SendMessageW(c.Button1, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+    EXPECT_EQ(fixture.form->HintFor(c.Button1), "0 0 COPCAR");
+    SendMessageW(c.Button3, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+    EXPECT_EQ(fixture.form->HintFor(c.Button3), "Шаблон = пусто\r\nЦвет = 0\r\nУгол = 0");
+}
+
+// The real clipboard: code page 1251 text, marked Russian, which Windows
+// turns into the right Unicode text for readers of that format.
+TEST(Win32Clipboard, CodePageTextWithRussianLocale) {
+    WindowFixture fixture;
+    ASSERT_TRUE(PutOnClipboard(fixture.form->Handle(), "abc жёлтый 5"));
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    auto text = static_cast<const char*>(GlobalLock(GetClipboardData(CF_TEXT)));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(std::string(text), Utf8ToCp1251("abc жёлтый 5"));
+    GlobalUnlock(GetClipboardData(CF_TEXT));
+    auto locale = static_cast<const LCID*>(GlobalLock(GetClipboardData(CF_LOCALE)));
+    ASSERT_NE(locale, nullptr);
+    EXPECT_EQ(*locale & 0xFFFF, 0x0419u);
+    GlobalUnlock(GetClipboardData(CF_LOCALE));
+    auto unicode = static_cast<const wchar_t*>(GlobalLock(GetClipboardData(CF_UNICODETEXT)));
+    ASSERT_NE(unicode, nullptr);
+    EXPECT_EQ(std::wstring(unicode), L"abc жёлтый 5");
+    GlobalUnlock(GetClipboardData(CF_UNICODETEXT));
+    CloseClipboard();
+}
+
+TEST(Win32Clipboard, FailsWhileAnotherProgramHoldsItOpen) {
+    WindowFixture fixture;
+    HANDLE opened = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::thread holder([&] {
+        OpenClipboard(nullptr);
+        SetEvent(opened);
+        WaitForSingleObject(done, 10000);
+        CloseClipboard();
+    });
+    WaitForSingleObject(opened, 10000);
+    EXPECT_FALSE(PutOnClipboard(fixture.form->Handle(), "x"));
+    SetEvent(done);
+    holder.join();
+    CloseHandle(opened);
+    CloseHandle(done);
+}
+
+}  // namespace
+}  // namespace korvalen::ui::win32::test

@@ -1,0 +1,180 @@
+#include "ui/win32/edit_dialog.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include "core/cp1251.h"
+#include "ui/template_dialog_logic.h"
+#include "ui/win32/message_box.h"
+#include "ui/win32/resource_ids.h"
+#include "ui/win32/text.h"
+
+namespace korvalen::ui::win32 {
+namespace {
+
+
+struct DialogData {
+    TemplateTexts Texts;
+    std::string DialogModelName;
+    HWND Hints = nullptr;
+    bool Fitting = false;  // the text is being put back into the code page
+};
+
+HWND openDialog = nullptr;
+
+std::wstring ItemText(HWND dialog, int id) {
+    HWND item = GetDlgItem(dialog, id);
+    const int length = GetWindowTextLengthW(item);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(item, text.data(), length + 1)));
+    return text;
+}
+
+std::string Item(HWND dialog, int id) { return Utf8(ItemText(dialog, id)); }
+
+void CentreOnOwner(HWND dialog) {
+    HWND owner = GetWindow(dialog, GW_OWNER);
+    RECT outer{}, mine{};
+    if (!owner || !GetWindowRect(owner, &outer) || !GetWindowRect(dialog, &mine)) return;
+    const int width = mine.right - mine.left, height = mine.bottom - mine.top;
+    const int x = (outer.left + outer.right) / 2 - width / 2;
+    const int y = (outer.top + outer.bottom) / 2 - height / 2;
+    SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+HWND CreateHints(HWND dialog) {
+    HWND hints = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, dialog, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+    if (!hints) return nullptr;
+    SendMessageW(hints, TTM_SETDELAYTIME, TTDT_INITIAL, 500);
+    SendMessageW(hints, TTM_SETDELAYTIME, TTDT_AUTOPOP, 2500);
+    SendMessageW(hints, TTM_SETMAXTIPWIDTH, 0, 400);
+    // Only the boxes show hints; the help button's stays unshown.
+    const std::pair<int, const char*> texts[] = {
+        {KORVALEN_EDIT1, "Строка-шаблон. Можно оставить пустой."},
+        {KORVALEN_EDIT2, "Цвет модели. Допустимые значения - [0..35], пусто и \"RND\""},
+        {KORVALEN_EDIT3, "Угол поворота. Диапазон - [0..360] и пусто."},
+    };
+    for (const auto& [id, text] : texts) {
+        std::wstring wide = Wide(text);
+        TTTOOLINFOW tool{};
+        tool.cbSize = sizeof tool;
+        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        tool.hwnd = dialog;
+        tool.uId = reinterpret_cast<UINT_PTR>(GetDlgItem(dialog, id));
+        tool.lpszText = wide.data();
+        SendMessageW(hints, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+    return hints;
+}
+
+// What is typed is what the code page can hold: '?' for the rest.
+void FitToCodePage(HWND dialog, int id, DialogData& data) {
+    const std::string text = Item(dialog, id);
+    const std::string fitted = FitToCp1251(text);
+    if (fitted == text) return;
+    HWND box = GetDlgItem(dialog, id);
+    DWORD start = 0, end = 0;
+    SendMessageW(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    data.Fitting = true;
+    SetWindowTextW(box, Wide(fitted).c_str());
+    data.Fitting = false;
+    SendMessageW(box, EM_SETSEL, start, end);
+}
+
+TemplateTexts Boxes(HWND dialog) {
+    return {Item(dialog, KORVALEN_EDIT1), Item(dialog, KORVALEN_EDIT2), Item(dialog, KORVALEN_EDIT3)};
+}
+
+int BoxId(TemplateBox box) {
+    switch (box) {
+        case TemplateBox::Edit1: return KORVALEN_EDIT1;
+        case TemplateBox::Edit2: return KORVALEN_EDIT2;
+        case TemplateBox::Edit3: return KORVALEN_EDIT3;
+    }
+    return KORVALEN_EDIT1;
+}
+
+// "Да": a rejected entry leaves the dialog open with the focus on its box.
+void Button1Click(HWND dialog, DialogData& data) {
+    const TemplateTexts texts = Boxes(dialog);
+    const TemplateVerdict verdict = TemplateDialogLogic::Button1Click(texts);
+    if (!verdict.Accepted) {
+        ShowMessage(dialog, verdict.Message, ErrorCaption, IconWarning);
+        // Selected, so typing replaces the wrong entry.
+        HWND box = GetDlgItem(dialog, BoxId(verdict.Focus));
+        SetFocus(box);
+        SendMessageW(box, EM_SETSEL, 0, -1);
+        return;
+    }
+    data.Texts = texts;
+    EndDialog(dialog, IDOK);
+}
+
+void Button3Click(HWND dialog, const DialogData& data) {
+    const DialogMessage help = TemplateDialogLogic::Button3Click(Boxes(dialog), data.DialogModelName);
+    ShowMessage(dialog, help.Text, help.Caption, help.Icon);
+}
+
+INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* data = reinterpret_cast<DialogData*>(GetWindowLongPtrW(dialog, DWLP_USER));
+    switch (message) {
+        case WM_INITDIALOG: {
+            data = reinterpret_cast<DialogData*>(lParam);
+            SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+            openDialog = dialog;
+            // The limits stop typing only: a longer template from the
+            // settings file is still shown whole.
+            SendDlgItemMessageW(dialog, KORVALEN_EDIT1, EM_SETLIMITTEXT, TemplateDialogLogic::TypedTemplateLimit, 0);
+            SendDlgItemMessageW(dialog, KORVALEN_EDIT2, EM_SETLIMITTEXT, TemplateDialogLogic::RemapAndAngleLimit, 0);
+            SendDlgItemMessageW(dialog, KORVALEN_EDIT3, EM_SETLIMITTEXT, TemplateDialogLogic::RemapAndAngleLimit, 0);
+            data->Fitting = true;
+            SetDlgItemTextW(dialog, KORVALEN_EDIT1, Wide(data->Texts.Template).c_str());
+            SetDlgItemTextW(dialog, KORVALEN_EDIT2, Wide(data->Texts.Remap).c_str());
+            SetDlgItemTextW(dialog, KORVALEN_EDIT3, Wide(data->Texts.Angle).c_str());
+            data->Fitting = false;
+            data->Hints = CreateHints(dialog);
+            CentreOnOwner(dialog);
+            SetFocus(GetDlgItem(dialog, KORVALEN_EDIT1));
+            return FALSE;  // the focus is set
+        }
+        case WM_COMMAND: {
+            if (!data) return FALSE;
+            const int id = LOWORD(wParam);
+            const int code = HIWORD(wParam);
+            if (code == EN_CHANGE && !data->Fitting) {
+                FitToCodePage(dialog, id, *data);
+                return TRUE;
+            }
+            if (code != BN_CLICKED) return FALSE;
+            switch (id) {
+                case IDOK: Button1Click(dialog, *data); return TRUE;
+                case KORVALEN_BUTTON3: Button3Click(dialog, *data); return TRUE;
+                case IDCANCEL:  // Esc and the close box
+                case KORVALEN_BUTTON2: EndDialog(dialog, IDCANCEL); return TRUE;
+                default: return FALSE;
+            }
+        }
+        case WM_DESTROY:
+            if (data && data->Hints) DestroyWindow(data->Hints);
+            openDialog = nullptr;
+            return FALSE;
+        default: return FALSE;
+    }
+}
+
+}  // namespace
+
+std::optional<TemplateTexts> RunTemplateDialog(HWND owner, const TemplateTexts& texts, std::string_view modelName) {
+    DialogData data{texts, std::string(modelName)};
+    const INT_PTR result = DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(KORVALEN_TEMPLATE_DIALOG), owner,
+                                           &DialogProc, reinterpret_cast<LPARAM>(&data));
+    if (result != IDOK) return std::nullopt;
+    return data.Texts;
+}
+
+HWND OpenTemplateDialog() { return openDialog; }
+
+}  // namespace korvalen::ui::win32

@@ -1,0 +1,151 @@
+#pragma once
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "ui/main_window_logic.h"
+#include "ui/main_window_view.h"
+#include "ui/win32/gdi.h"
+#include "ui/win32/picture_set.h"
+
+namespace korvalen::ui::win32 {
+
+// What the main window takes from outside, so tests can give their own.
+struct WindowEnvironment {
+    std::string ProgramDir;  // the program's folder, UTF-8, ending in a separator
+    std::uint32_t Seed = 0;  // for the one random generator
+    // Puts the line on the clipboard; false when the clipboard cannot be had.
+    std::function<bool(HWND owner, std::string_view line)> PutOnClipboard;
+};
+
+// The main window: picture box, slider, remap list, angle box, buttons. It
+// reads its controls, hands every event to MainWindowLogic under the
+// handler's name, and does what the logic asks through MainWindowView.
+class TForm1 : private MainWindowView {
+public:
+    // The client area as designed, in pixels on every screen.
+    static constexpr int ClientWidth = 162;
+    static constexpr int ClientHeight = 311;
+
+    // Creates the window and its controls, hidden, and runs the creation
+    // sequence (settings, pictures, controls in step with them).
+    explicit TForm1(WindowEnvironment environment);
+    ~TForm1() override;
+    TForm1(const TForm1&) = delete;
+    TForm1& operator=(const TForm1&) = delete;
+
+    HWND Handle() const { return window_; }
+    bool Alive() const { return window_ != nullptr; }
+    void Show();
+
+    // The key preview: the message loop hands every key message here before
+    // the dialog navigation and the focused control see it; nothing is
+    // consumed. True when the message was for this window.
+    bool PreviewKey(const MSG& message);
+    // Enter on a focused push button presses it, as in any Windows dialog.
+    bool PressFocusedButton(const MSG& message);
+
+    MainWindowLogic& Logic() { return logic_; }
+    const SelectionState& State() const { return logic_.State(); }
+    const PictureSet& Pictures() const { return pictures_; }
+
+    struct ControlHandles {
+        HWND ComboBox1, Button3, Button1, TrackBar1, ComboBoxEx1;
+        std::array<HWND, 3> RadioButtons;
+        HWND Panel1, Button2, Hints;
+    };
+    const ControlHandles& Controls() const { return controls_; }
+    static constexpr RECT SpeedButton1Place{136, 36, 151, 51};
+    // The hint a control shows now: its own, or the window's when it has none.
+    std::string HintFor(HWND control) const;
+
+    // The window procedures of the window's classes (RegisterWindowClasses).
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK PanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lParam);
+
+private:
+    // MainWindowView
+    void SetTrackBarPosition(std::int32_t position) override;
+    void SetRemapIndex(std::int32_t index) override;
+    std::int32_t RemapIndex() const override;
+    void SetAngleText(std::string_view text) override;
+    void CheckRadioButton(std::int32_t searchMode) override;
+    void FocusTrackBar() override;
+    void SetHint(HintOf control, std::string_view text) override;
+    void RedrawModelView() override;
+    void MoveWindow(WindowPlace place) override;
+    std::optional<WindowPlace> CurrentPlace() const override;
+    void Minimise() override;
+    void Close() override;
+    void LoadPictures(const std::string& programDir) override;
+    void FreePictures() override;
+    PictureBoxSize PictureBox() const override;
+    void ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon) override;
+    void ShowErrorBox(std::string_view message) override;
+    bool PutOnClipboard(std::string_view line) override;
+    std::optional<TemplateTexts> RunTemplateDialog(const TemplateTexts& initial,
+                                                   std::string_view dialogModelName) override;
+
+    static LRESULT CALLBACK ControlProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam,
+                                        UINT_PTR id, DWORD_PTR self);
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    void OnCommand(HWND control, WORD code);
+    LRESULT OnNotify(const NMHDR& header);
+    void FormKeyDown(WPARAM key);
+
+    void CreateControls();
+    void CreateHints();
+    int TrackBarPosition() const;
+    std::string AngleText() const;
+    bool AngleBoxFocused() const;
+    void CompleteAngleText();
+
+    void DrawSurface(HDC dc, const ModelView& view);
+    void DrawModelBox(HDC dc, std::int32_t model);
+    void DrawSpeedButton(HDC dc);
+    void SetSpeedButtonState(bool hot, bool down);
+
+    HWND window_ = nullptr;
+    ControlHandles controls_{};
+    HWND angleEdit_ = nullptr;  // the edit box inside the angle box
+    Font font_;
+    Font smallFont_;
+    HIMAGELIST remapImages_ = nullptr;
+
+    WindowEnvironment environment_;
+    MainWindowLogic logic_;
+    PictureSet pictures_;
+    bool deletingAngleText_ = false;  // the last edit of the angle box removed text
+    int checkedRadio_ = -1;  // the last edit of the angle box removed text
+
+    std::string formHint_;
+    std::string button1Hint_;
+    std::string button3Hint_;
+    std::wstring shownHint_;  // the tooltip reads the text from here
+
+    bool speedHot_ = false;
+    bool speedDown_ = false;
+    HWND focusWhenInactive_ = nullptr;
+    // The last place while the window was neither minimised nor hidden:
+    // minimised, Windows reports it at -32000.
+    RECT normalPlace_{};
+};
+
+// Registers the window classes and starts the common controls, once.
+bool RegisterWindowClasses(HINSTANCE instance);
+
+// One message of the message loop: the key preview, Enter on a focused
+// button, the dialog navigation, then the usual translation and dispatch.
+void DispatchWindowMessage(TForm1& form, MSG& message);
+
+// Runs the main window until it is closed; the exit code.
+int RunMainWindow(WindowEnvironment environment);
+
+}  // namespace korvalen::ui::win32
