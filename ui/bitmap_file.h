@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -45,5 +46,11 @@ struct PixelSpan {
 // with every pixel at colour index 0, so they are given that. Nothing for
 // any other file.
 std::vector<PixelSpan> UncodedPixels(std::string_view bytes);
+
+// What the user is told of a picture that cannot be shown, naming the file as
+// it was found, or where it was looked for.
+std::string PictureMissingText(std::string_view shownPath);
+std::string PictureUnreadableText(std::string_view shownPath);
+std::string PictureTooLargeText(std::string_view shownPath);
 
 }  // namespace korvalen::ui

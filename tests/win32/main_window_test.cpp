@@ -162,7 +162,7 @@ TEST(Win32Window, RemapListHoldsTheThirtyEightItemsWithTheirImages) {
         item.pszText = text;
         item.cchTextMax = 64;
         ASSERT_TRUE(SendMessageW(list, CBEM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item)));
-        EXPECT_EQ(Utf8(text), RemapCaption(index));
+        EXPECT_EQ(Utf8(text), RemapItemCaption(index));
         EXPECT_EQ(item.iImage, index);
     }
     EXPECT_EQ(SendMessageW(list, CB_GETCURSEL, 0, 0), 0);  // the default remap, set at creation

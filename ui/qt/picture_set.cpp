@@ -7,7 +7,6 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
-
 #include <algorithm>
 #include <optional>
 
@@ -45,12 +44,9 @@ std::optional<QByteArray> ReadPictureFile(const QString& path, bool& tooLarge) {
 
 // A picture the set can hold, or the reason it cannot, in the user's words.
 QImage ReadPicture(const QString& path, const QString& shownPath, QString& complaint) {
-    const QString unreadable =
-        QStringLiteral("Файл ") + shownPath + QStringLiteral(" не удалось прочитать как рисунок BMP!");
-    // The size stays on one line of the box.
-    const QString tooLarge =
-        QStringLiteral("Файл ") + shownPath +
-        QStringLiteral(" слишком велик: рисунок больше %1\u00a0×\u00a0%1 точек!").arg(MaxPictureSide);
+    const std::string shown = shownPath.toStdString();
+    const QString unreadable = QString::fromStdString(PictureUnreadableText(shown));
+    const QString tooLarge = QString::fromStdString(PictureTooLargeText(shown));
     bool overLimit = false;
     auto bytes = ReadPictureFile(path, overLimit);
     if (!bytes) {
@@ -59,14 +55,9 @@ QImage ReadPicture(const QString& path, const QString& shownPath, QString& compl
     }
     const std::string_view view(bytes->constData(), static_cast<std::size_t>(bytes->size()));
     switch (CheckBitmapFile(view)) {
-    case BitmapCheck::Readable:
-        break;
-    case BitmapCheck::TooLarge:
-        complaint = tooLarge;
-        return {};
-    case BitmapCheck::Unreadable:
-        complaint = unreadable;
-        return {};
+        case BitmapCheck::Readable: break;
+        case BitmapCheck::TooLarge: complaint = tooLarge; return {};
+        case BitmapCheck::Unreadable: complaint = unreadable; return {};
     }
     // The built-in BMP reader only: probing the other format plugins would
     // load every one of them at each start.
@@ -148,8 +139,8 @@ void PictureSet::LoadPictures(const QString& programDir, const Complaint& compla
         QImage image;
         if (path.isEmpty()) {
             const QString looked = data ? QDir(dataDir).filePath(name) : programDir + relative;
-            complain(QStringLiteral("Файл ") + QDir::toNativeSeparators(looked) +
-                     QStringLiteral(" не найден!"));
+            complain(
+                QString::fromStdString(PictureMissingText(QDir::toNativeSeparators(looked).toStdString())));
         } else {
             QString complaint;
             image = ReadPicture(path, QDir::toNativeSeparators(path), complaint);
@@ -162,7 +153,9 @@ void PictureSet::LoadPictures(const QString& programDir, const Complaint& compla
     pictureBoxHeight_ = maxHeight + 6;
 }
 
-void PictureSet::FreePictures() { pictures_.clear(); }
+void PictureSet::FreePictures() {
+    pictures_.clear();
+}
 
 const QImage& PictureSet::Picture(int model) const {
     return pictures_.at(static_cast<std::size_t>(model - 1));

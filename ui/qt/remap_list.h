@@ -4,9 +4,10 @@
 #include <QImage>
 #include <QString>
 
+#include "ui/remap_items.h"
+
 namespace korvalen::ui {
 
-inline constexpr int RemapItemCount = 38;  // 36 remaps, random, none
 
 // The remap list's caption of item index (0..37).
 QString RemapCaption(int index);

@@ -171,7 +171,7 @@ void TForm1::CreateControls() {
     remapImages_ = CreateRemapImages();
     SendMessageW(c.ComboBoxEx1, CBEM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(remapImages_));
     for (int index = 0; index < RemapItemCount; ++index) {
-        std::wstring caption = Wide(RemapCaption(index));
+        std::wstring caption = Wide(RemapItemCaption(index));
         COMBOBOXEXITEMW item{};
         item.mask = CBEIF_TEXT | CBEIF_IMAGE | CBEIF_SELECTEDIMAGE;
         item.iItem = index;

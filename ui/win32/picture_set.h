@@ -42,8 +42,8 @@ public:
     void Draw(HDC target, int model, int x, int y) const;
 
     static Picture Placeholder();
-    // Nothing (a null image) when the file does not decode as a Windows
-    // bitmap or claims a size no picture box could hold.
+    // Nothing (a null image) when the file does not hold the pixels its
+    // header declares, is larger than the set takes, or does not decode.
     static Picture LoadBitmapFile(const std::wstring& path);
 
 private:
