@@ -4,6 +4,10 @@
 
 #include <windows.h>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "ui/win32/picture_set.h"
 #include "ui/win32/text.h"
 #include "window_fixture.h"
@@ -46,6 +50,82 @@ TEST(Win32Pictures, WhatTheLoaderTakes) {
             EXPECT_EQ(picture.Height, 10);
             EXPECT_EQ(picture.Key, RGB(9, 9, 9));  // the bottom-left pixel
         }
+    }
+}
+
+void Put32(std::string& bytes, std::size_t at, std::uint32_t value) {
+    for (std::size_t i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// A bitmap file with a 40-byte header: the colour table or masks, then the
+// rows given (each already padded to four bytes).
+std::string Dib(int width, int height, int bits, std::uint32_t compression, const std::string& table,
+                const std::string& rows) {
+    std::string bytes(54, '\0');
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    const std::size_t dataOffset = 54 + table.size();
+    Put32(bytes, 2, static_cast<std::uint32_t>(dataOffset + rows.size()));
+    Put32(bytes, 10, static_cast<std::uint32_t>(dataOffset));
+    Put32(bytes, 14, 40);
+    Put32(bytes, 18, static_cast<std::uint32_t>(width));
+    Put32(bytes, 22, static_cast<std::uint32_t>(height));
+    bytes[26] = 1;
+    bytes[28] = static_cast<char>(bits);
+    Put32(bytes, 30, compression);
+    if (bits <= 8) Put32(bytes, 46, static_cast<std::uint32_t>(table.size() / 4));  // the colours given
+    return bytes + table + rows;
+}
+
+// Every pixel as 0x00RRGGBB, top row first.
+std::vector<std::uint32_t> PixelsOf(HBITMAP image, int width, int height) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width * height));
+    HDC screen = GetDC(nullptr);
+    GetDIBits(screen, image, 0, static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+// The pictures are made from the bytes the check read; they must come out
+// as the system's loader makes them from the file.
+TEST(Win32Pictures, SameImageAsTheSystemLoader) {
+    const std::string palette = std::string("\x10\x20\x30\0\xF0\xE0\xD0\0\0\0\xFF\0\0\xFF\0\0", 16);
+    const std::string masks("\0\xF8\0\0\xE0\x07\0\0\x1F\0\0\0", 12);  // 5-6-5
+    const std::string masks32("\0\0\xFF\0\0\xFF\0\0\xFF\0\0\0", 12);
+    const FileRow rows[] = {
+        {"24-bit, bottom-up", BitmapFile(5, 3, RGB(10, 20, 30), RGB(200, 100, 50)), true},
+        {"1-bit", Dib(3, 2, 1, BI_RGB, palette.substr(0, 8), std::string("\xA0\0\0\0\x40\0\0\0", 8)), true},
+        {"4-bit", Dib(3, 2, 4, BI_RGB, palette, std::string("\x01\x20\0\0\x32\x10\0\0", 8)), true},
+        {"8-bit, four colours used", Dib(2, 2, 8, BI_RGB, palette, std::string("\x00\x03\0\0\x02\x01\0\0", 8)), true},
+        {"16-bit, 5-6-5 masks", Dib(2, 1, 16, BI_BITFIELDS, masks, std::string("\x1F\0\xE0\x07", 4)), true},
+        {"32-bit, masks", Dib(2, 1, 32, BI_BITFIELDS, masks32, std::string("\x01\x02\x03\0\xFF\x80\x00\0", 8)), true},
+        {"4-bit, run-length", Dib(4, 1, 4, 2, palette, std::string("\x04\x12\0\x01", 4)), true},
+    };
+    ProgramFolder folder;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        folder.Write("picture.bmp", row.bytes);
+        const std::wstring path = Wide(folder.Path() + "picture.bmp");
+        const Picture picture = PictureSet::LoadBitmapFile(path);
+        ASSERT_TRUE(picture.Image);
+        Bitmap system(static_cast<HBITMAP>(
+            LoadImageW(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION)));
+        ASSERT_TRUE(system);
+        BITMAP mine{}, theirs{};
+        GetObjectW(picture.Image.Get(), sizeof mine, &mine);
+        GetObjectW(system.Get(), sizeof theirs, &theirs);
+        EXPECT_EQ(mine.bmWidth, theirs.bmWidth);
+        EXPECT_EQ(mine.bmHeight, theirs.bmHeight);
+        EXPECT_EQ(mine.bmBitsPixel, theirs.bmBitsPixel);
+        EXPECT_EQ(PixelsOf(picture.Image.Get(), mine.bmWidth, mine.bmHeight),
+                  PixelsOf(system.Get(), theirs.bmWidth, theirs.bmHeight));
     }
 }
 

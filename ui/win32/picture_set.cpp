@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "core/catalogue.h"
@@ -18,24 +19,67 @@ bool IsFile(const std::wstring& path) {
 
 // The file's bytes, checked before the loader sees them: it would map memory
 // for whatever size a header claims and read past the end of a file cut short.
-BitmapCheck CheckFile(const std::wstring& path) {
+struct CheckedFile {
+    BitmapCheck Check = BitmapCheck::Unreadable;
+    std::string Bytes;  // the whole file when Check is Readable
+};
+
+CheckedFile ReadChecked(const std::wstring& path) {
+    CheckedFile result;
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return BitmapCheck::Unreadable;
+    if (file == INVALID_HANDLE_VALUE) return result;
     LARGE_INTEGER size{};
-    std::string bytes;
     bool read = GetFileSizeEx(file, &size) != 0;
     // A larger file is no picture the set takes, and is not read at all.
     const bool tooLarge = read && static_cast<unsigned long long>(size.QuadPart) > MaxPictureFileBytes;
     if (read && !tooLarge) {
-        bytes.resize(static_cast<std::size_t>(size.QuadPart));
+        result.Bytes.resize(static_cast<std::size_t>(size.QuadPart));
         DWORD count = 0;
-        read = ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &count, nullptr) &&
-               count == bytes.size();
+        read = ::ReadFile(file, result.Bytes.data(), static_cast<DWORD>(result.Bytes.size()), &count, nullptr) &&
+               count == result.Bytes.size();
     }
     CloseHandle(file);
-    if (tooLarge) return BitmapCheck::TooLarge;
-    return read ? CheckBitmapFile(bytes) : BitmapCheck::Unreadable;
+    if (tooLarge) {
+        result.Check = BitmapCheck::TooLarge;
+    } else if (read) {
+        result.Check = CheckBitmapFile(result.Bytes);
+    }
+    return result;
+}
+
+std::uint32_t Le32(std::string_view bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i) value |= std::uint32_t{static_cast<unsigned char>(bytes[at + i])} << (8 * i);
+    return value;
+}
+
+// An uncompressed picture with one of the headers the DIB section takes as
+// stored is made from the bytes already read, as the loader would make it
+// (a DIB section of the file's own format, the rows copied in), without
+// opening and parsing the file a second time. Anything else, run-length
+// files and the oldest headers among them, is left to the loader.
+Bitmap DibFromCheckedBytes(std::string_view bytes) {
+    constexpr std::size_t FileHeaderSize = 14;
+    const std::uint32_t headerSize = Le32(bytes, FileHeaderSize);
+    if (headerSize != 40 && headerSize != 108 && headerSize != 124) return Bitmap();
+    BITMAPINFOHEADER header{};
+    std::memcpy(&header, bytes.data() + FileHeaderSize, sizeof header);
+    if (header.biCompression != BI_RGB && header.biCompression != BI_BITFIELDS) return Bitmap();
+    // Checked above: the header, masks and colour table lie before the
+    // pixels, and every row is whole.
+    const std::size_t dataOffset = Le32(bytes, 10);
+    const std::size_t stride = ((static_cast<std::size_t>(header.biWidth) * header.biBitCount + 31) / 32) * 4;
+    const std::size_t rows = static_cast<std::size_t>(header.biHeight < 0 ? -header.biHeight : header.biHeight);
+    if (dataOffset > bytes.size() || stride * rows > bytes.size() - dataOffset) return Bitmap();
+    // The header is copied out so the section reads it aligned.
+    std::string aligned(bytes.substr(FileHeaderSize, dataOffset - FileHeaderSize));
+    void* bits = nullptr;
+    Bitmap bitmap(CreateDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(aligned.data()), DIB_RGB_COLORS,
+                                   &bits, nullptr, 0));
+    if (!bitmap || !bits) return Bitmap();
+    std::memcpy(bits, bytes.data() + dataOffset, stride * rows);
+    return bitmap;
 }
 
 COLORREF BottomLeftColour(HBITMAP image, int height) {
@@ -47,10 +91,19 @@ COLORREF BottomLeftColour(HBITMAP image, int height) {
 }  // namespace
 
 Picture PictureSet::LoadBitmapFile(const std::wstring& path) {
+    return LoadBitmapFile(path, nullptr);
+}
+
+Picture PictureSet::LoadBitmapFile(const std::wstring& path, BitmapCheck* check) {
     Picture picture;
-    if (CheckFile(path) != BitmapCheck::Readable) return picture;
-    picture.Image = Bitmap(static_cast<HBITMAP>(
-        LoadImageW(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION)));
+    const CheckedFile file = ReadChecked(path);
+    if (check) *check = file.Check;
+    if (file.Check != BitmapCheck::Readable) return picture;
+    picture.Image = DibFromCheckedBytes(file.Bytes);
+    if (!picture.Image) {
+        picture.Image = Bitmap(static_cast<HBITMAP>(
+            LoadImageW(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION)));
+    }
     if (!picture.Image) return picture;
     BITMAP info{};
     if (!GetObjectW(picture.Image.Get(), sizeof info, &info) || info.bmWidth <= 0 || info.bmHeight <= 0) {
@@ -99,10 +152,12 @@ void PictureSet::LoadPictures(std::string_view programDir, const Complaint& comp
         Picture picture;
         if (!IsFile(path)) {
             complain(PictureMissingText(shown));
-        } else if (picture = LoadBitmapFile(path); !picture.Image) {
-            // Read once more only to tell the user which it is.
-            complain(CheckFile(path) == BitmapCheck::TooLarge ? PictureTooLargeText(shown)
-                                                              : PictureUnreadableText(shown));
+        } else {
+            BitmapCheck check = BitmapCheck::Unreadable;
+            picture = LoadBitmapFile(path, &check);
+            if (!picture.Image) {
+                complain(check == BitmapCheck::TooLarge ? PictureTooLargeText(shown) : PictureUnreadableText(shown));
+            }
         }
         if (!picture.Image) picture = Placeholder();
         maxPictureWidth_ = std::max(maxPictureWidth_, picture.Width);

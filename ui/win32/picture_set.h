@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/bitmap_file.h"
 #include "ui/win32/gdi.h"
 
 namespace korvalen::ui::win32 {
@@ -45,6 +46,8 @@ public:
     // Nothing (a null image) when the file does not hold the pixels its
     // header declares, is larger than the set takes, or does not decode.
     static Picture LoadBitmapFile(const std::wstring& path);
+    // The same, telling why there is nothing (the file's check) through check.
+    static Picture LoadBitmapFile(const std::wstring& path, BitmapCheck* check);
 
 private:
     std::vector<Picture> pictures_;  // position model - 1
