@@ -6,9 +6,6 @@
 #include "platform/temporary_name.h"
 #include "platform/win32.h"
 
-// windows.h names its own ReplaceFile, which would rename the one defined here.
-#undef ReplaceFile
-
 namespace korvalen::platform {
 namespace {
 

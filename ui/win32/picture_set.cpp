@@ -6,16 +6,12 @@
 #include <string>
 
 #include "core/catalogue.h"
+#include "platform/files.h"
 #include "ui/bitmap_file.h"
 #include "ui/win32/text.h"
 
 namespace korvalen::ui::win32 {
 namespace {
-
-bool IsFile(const std::wstring& path) {
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
 
 // The file's bytes, checked before the loader sees them: it would map memory
 // for whatever size a header claims and read past the end of a file cut short.
@@ -90,10 +86,6 @@ COLORREF BottomLeftColour(HBITMAP image, int height) {
 
 }  // namespace
 
-Picture PictureSet::LoadBitmapFile(const std::wstring& path) {
-    return LoadBitmapFile(path, nullptr);
-}
-
 Picture PictureSet::LoadBitmapFile(const std::wstring& path, BitmapCheck* check) {
     Picture picture;
     const CheckedFile file = ReadChecked(path);
@@ -150,7 +142,7 @@ void PictureSet::LoadPictures(std::string_view programDir, const Complaint& comp
         const std::wstring path = Wide(shown);
 
         Picture picture;
-        if (!IsFile(path)) {
+        if (!platform::FileExists(shown)) {
             complain(PictureMissingText(shown));
         } else {
             BitmapCheck check = BitmapCheck::Unreadable;

@@ -44,10 +44,9 @@ public:
 
     static Picture Placeholder();
     // Nothing (a null image) when the file does not hold the pixels its
-    // header declares, is larger than the set takes, or does not decode.
-    static Picture LoadBitmapFile(const std::wstring& path);
-    // The same, telling why there is nothing (the file's check) through check.
-    static Picture LoadBitmapFile(const std::wstring& path, BitmapCheck* check);
+    // header declares, is larger than the set takes, or does not decode;
+    // check, where given, then tells which.
+    static Picture LoadBitmapFile(const std::wstring& path, BitmapCheck* check = nullptr);
 
 private:
     std::vector<Picture> pictures_;  // position model - 1
