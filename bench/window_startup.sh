@@ -24,7 +24,7 @@ cp "$here/../app/Settings.ini" "$folder/"
 
 if [ -z "${DISPLAY:-}" ]; then
   exec 3>"$folder/display"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
   xvfb=$!
   for _ in $(seq 100); do [ -s "$folder/display" ] && break; sleep 0.1; done
   export DISPLAY=:$(cat "$folder/display")

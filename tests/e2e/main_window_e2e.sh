@@ -31,7 +31,9 @@ grep -q 'no display' "$work/err" || fail "unclear message: $(cat "$work/err")"
 
 step "X server and window manager"
 exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# -noreset: otherwise the server resets when its last client (the probe
+# below) leaves, and a client connecting then, openbox, is refused.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
 pids+=($!)
 # Xvfb writes its display number, and a newline, once it accepts clients.
 for _ in $(seq 200); do [ "$(tail -c 1 "$work/display" 2>/dev/null | od -An -c | tr -d ' ')" = '\n' ] && break; sleep 0.1; done
