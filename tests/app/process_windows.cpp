@@ -2,9 +2,12 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <random>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 namespace korvalen::test {
@@ -44,12 +47,16 @@ void ChildWritePipe(Handle& read, Handle& write) {
     SetHandleInformation(read.Get(), HANDLE_FLAG_INHERIT, 0);
 }
 
-std::string ReadAll(HANDLE handle) {
-    std::string bytes;
+// Moves what the pipe holds now into the text, without waiting for more.
+void ReadAvailable(HANDLE pipe, std::string& text) {
+    if (pipe == nullptr) return;
     char buffer[4096];
-    DWORD count = 0;
-    while (ReadFile(handle, buffer, sizeof buffer, &count, nullptr) && count > 0) bytes.append(buffer, count);
-    return bytes;
+    DWORD available = 0;
+    while (PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr) && available > 0) {
+        DWORD count = 0;
+        if (!ReadFile(pipe, buffer, std::min<DWORD>(available, sizeof buffer), &count, nullptr) || count == 0) return;
+        text.append(buffer, count);
+    }
 }
 
 ProcessResult Run(const std::string& program, const std::wstring& arguments, Output output,
@@ -86,22 +93,39 @@ ProcessResult Run(const std::string& program, const std::wstring& arguments, Out
     startup.hStdError = errWrite.Get();
     PROCESS_INFORMATION process{};
     const std::wstring directory = PathOf(workingDir).wstring();
-    if (!CreateProcessW(programPath.c_str(), commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
-                        directory.c_str(), &startup, &process)) {
-        throw std::runtime_error("CreateProcessW " + program);
+    // Wine, busy with other tests' processes, now and then loses a child
+    // before any of its code has run and reports ERROR_INTERNAL_ERROR; such a
+    // start is tried again, since the program under test never saw it.
+    for (int attempt = 1;; ++attempt) {
+        if (CreateProcessW(programPath.c_str(), commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
+                           nullptr, directory.c_str(), &startup, &process)) {
+            break;
+        }
+        const DWORD error = GetLastError();
+        if (error != ERROR_INTERNAL_ERROR || attempt == 5) {
+            throw std::runtime_error("CreateProcessW " + program + ": error " + std::to_string(error));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     Handle child(process.hProcess);
     CloseHandle(process.hThread);
-    // Only the child holds the write ends now, so the reads end when it does.
+    // Only the child holds the write ends now.
     outWrite.Close();
     errWrite.Close();
     readOnly.Close();
 
+    // Read while the program runs and once more when it has ended, not up to
+    // the pipes' end: a process it starts may hold the handles it was given
+    // long after (under Wine, the desktop process a window start brings up).
     ProcessResult result;
-    std::thread errors([&] { result.Err = ReadAll(errRead.Get()); });
-    if (outRead.Get() != nullptr) result.Out = ReadAll(outRead.Get());
-    errors.join();
-    if (WaitForSingleObject(child.Get(), 60000) != WAIT_OBJECT_0) {
+    const ULONGLONG deadline = GetTickCount64() + 60000;
+    DWORD wait = WAIT_TIMEOUT;
+    do {
+        wait = WaitForSingleObject(child.Get(), 2);
+        ReadAvailable(outRead.Get(), result.Out);
+        ReadAvailable(errRead.Get(), result.Err);
+    } while (wait == WAIT_TIMEOUT && GetTickCount64() < deadline);
+    if (wait != WAIT_OBJECT_0) {
         TerminateProcess(child.Get(), 1);
         return result;
     }

@@ -3,6 +3,8 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <future>
+#include <system_error>
 
 #include "core/catalogue.h"
 #include "ui/template_dialog_logic.h"
@@ -25,6 +27,7 @@ constexpr int HintDuration = 2500;  // ms
 constexpr UINT_PTR SpeedButton1Tool = 1;
 constexpr int RemapVisibleItems = 11;
 constexpr int ItemHeight = 16;
+constexpr UINT CreateHintsMessage = WM_APP + 1;
 
 // The identifiers of the window's own controls; none is IDOK or IDCANCEL,
 // which the dialog navigation sends for Enter and Esc.
@@ -100,19 +103,33 @@ TForm1::TForm1(WindowEnvironment environment)
     : environment_(std::move(environment)), logic_(*this, environment_.ProgramDir, environment_.Seed) {
     if (!environment_.PutOnClipboard) environment_.PutOnClipboard = win32::PutOnClipboard;
     HINSTANCE instance = GetModuleHandleW(nullptr);
+    // First, on this thread: the window's DLLs are loaded by their first call,
+    // and this thread is the one that owns the desktop's windows.
     RegisterWindowClasses(instance);
+    // Reading the pictures and drawing the swatches touch no window: they run
+    // beside the making of the window and its controls, which they would
+    // otherwise delay by about as long again.
+    pictures_.StartReading(environment_.ProgramDir);
+    std::future<HIMAGELIST> remapImages;
+    try {
+        remapImages = std::async(std::launch::async, CreateRemapImages);
+    } catch (const std::system_error&) {
+    }
     RECT outer{0, 0, ClientWidth, ClientHeight};
     AdjustWindowRectEx(&outer, WindowStyle, FALSE, WindowExStyle);
     window_ = CreateWindowExW(WindowExStyle, WindowClass, L"Korvalen 1.1", WindowStyle, CW_USEDEFAULT, CW_USEDEFAULT,
                               outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr, instance, this);
-    if (!window_) return;
+    if (!window_) {
+        if (remapImages.valid()) remapImages_ = remapImages.get();
+        return;
+    }
     // Only the close box: no size, minimise or maximise in the window menu.
     if (HMENU menu = GetSystemMenu(window_, FALSE)) {
         for (const UINT command : {UINT{SC_SIZE}, UINT{SC_MINIMIZE}, UINT{SC_MAXIMIZE}, UINT{SC_RESTORE}}) DeleteMenu(menu, command, MF_BYCOMMAND);
     }
     GetWindowRect(window_, &normalPlace_);
+    remapImages_ = remapImages.valid() ? remapImages.get() : CreateRemapImages();
     CreateControls();
-    CreateHints();
     logic_.InitialiseMainWindow();
 }
 
@@ -127,6 +144,9 @@ TForm1::~TForm1() {
 void TForm1::Show() {
     ShowWindow(window_, SW_SHOWNORMAL);
     UpdateWindow(window_);
+    // A hint shows only after the pointer has rested half a second, so the
+    // tooltip is made once the window is on the screen, not before.
+    PostMessageW(window_, CreateHintsMessage, 0, 0);
 }
 
 void TForm1::CreateControls() {
@@ -168,7 +188,6 @@ void TForm1::CreateControls() {
 
     c.ComboBoxEx1 = Child(window_, WC_COMBOBOXEXW, L"", CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP | WS_GROUP, 0, 8, 173,
                           145, 25 + RemapVisibleItems * ItemHeight + 2, IdComboBoxEx1, font);
-    remapImages_ = CreateRemapImages();
     SendMessageW(c.ComboBoxEx1, CBEM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(remapImages_));
     for (int index = 0; index < RemapItemCount; ++index) {
         std::wstring caption = Wide(RemapItemCaption(index));
@@ -206,6 +225,7 @@ void TForm1::CreateControls() {
 }
 
 void TForm1::CreateHints() {
+    if (controls_.Hints) return;
     HWND hints = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr,
                                  GetModuleHandleW(nullptr), nullptr);
@@ -584,6 +604,7 @@ LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 GetWindowRect(window_, &normalPlace_);
             }
             break;
+        case CreateHintsMessage: CreateHints(); return 0;
         case WM_CLOSE: Close(); return 0;
         case WM_QUERYENDSESSION: return TRUE;
         case WM_ENDSESSION:

@@ -123,7 +123,7 @@ private:
     MainWindowLogic logic_;
     PictureSet pictures_;
     bool deletingAngleText_ = false;  // the last edit of the angle box removed text
-    int checkedRadio_ = -1;  // the last edit of the angle box removed text
+    int checkedRadio_ = -1;  // the radio button last checked, 0..2
 
     std::string formHint_;
     std::string button1Hint_;

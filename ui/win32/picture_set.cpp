@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <system_error>
 
 #include "core/catalogue.h"
 #include "platform/files.h"
@@ -111,9 +112,18 @@ Picture PictureSet::LoadBitmapFile(const std::wstring& path, BitmapCheck* check)
 Picture PictureSet::Placeholder() {
     Picture picture;
     picture.Width = picture.Height = PlaceholderSize;
-    HDC screen = GetDC(nullptr);
-    picture.Image = Bitmap(CreateCompatibleBitmap(screen, PlaceholderSize, PlaceholderSize));
-    ReleaseDC(nullptr, screen);
+    // A section of its own rather than one like the screen's: the pictures
+    // are read on a thread that has no business with the desktop.
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = PlaceholderSize;
+    info.bmiHeader.biHeight = PlaceholderSize;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    picture.Image = Bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!picture.Image) return picture;
     MemoryDc dc(nullptr);
     dc.Select(picture.Image.Get());
     const RECT all{0, 0, PlaceholderSize, PlaceholderSize};
@@ -130,33 +140,55 @@ Picture PictureSet::Placeholder() {
     return picture;
 }
 
-void PictureSet::LoadPictures(std::string_view programDir, const Complaint& complain) {
-    pictures_.clear();
-    pictures_.reserve(ModelCount);
-    maxPictureWidth_ = 0;
-    int maxHeight = 0;
+PictureSet::ReadResult PictureSet::ReadPictures(std::string programDir) {
+    ReadResult result;
+    result.Pictures.reserve(ModelCount);
     for (std::int32_t model = 1; model <= ModelCount; ++model) {
-        std::string shown(programDir);
+        std::string shown = programDir;
         shown += ModelPicturePath(model);
         std::replace(shown.begin(), shown.end(), '/', '\\');
-        const std::wstring path = Wide(shown);
 
         Picture picture;
         if (!platform::FileExists(shown)) {
-            complain(PictureMissingText(shown));
+            result.Complaints.push_back(PictureMissingText(shown));
         } else {
             BitmapCheck check = BitmapCheck::Unreadable;
-            picture = LoadBitmapFile(path, &check);
+            picture = LoadBitmapFile(Wide(shown), &check);
             if (!picture.Image) {
-                complain(check == BitmapCheck::TooLarge ? PictureTooLargeText(shown) : PictureUnreadableText(shown));
+                result.Complaints.push_back(check == BitmapCheck::TooLarge ? PictureTooLargeText(shown)
+                                                                           : PictureUnreadableText(shown));
             }
         }
         if (!picture.Image) picture = Placeholder();
+        result.Pictures.push_back(std::move(picture));
+    }
+    result.ProgramDir = std::move(programDir);
+    return result;
+}
+
+void PictureSet::StartReading(std::string programDir) {
+    try {
+        reading_ = std::async(std::launch::async, &PictureSet::ReadPictures, std::move(programDir));
+    } catch (const std::system_error&) {
+        // No thread to be had: LoadPictures reads them itself.
+    }
+}
+
+void PictureSet::LoadPictures(std::string_view programDir, const Complaint& complain) {
+    ReadResult read;
+    if (reading_.valid()) read = reading_.get();
+    if (read.ProgramDir != programDir || read.Pictures.size() != std::size_t{ModelCount}) {
+        read = ReadPictures(std::string(programDir));
+    }
+    pictures_ = std::move(read.Pictures);
+    maxPictureWidth_ = 0;
+    int maxHeight = 0;
+    for (const Picture& picture : pictures_) {
         maxPictureWidth_ = std::max(maxPictureWidth_, picture.Width);
         maxHeight = std::max(maxHeight, picture.Height);
-        pictures_.push_back(std::move(picture));
     }
     pictureBoxHeight_ = maxHeight + 6;
+    for (const std::string& complaint : read.Complaints) complain(complaint);
 }
 
 void PictureSet::FreePictures() {

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <future>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,16 @@ public:
 
     using Complaint = std::function<void(const std::string& message)>;
 
+    // The pictures of one folder as read, each with what was wrong with it.
+    struct ReadResult {
+        std::string ProgramDir;
+        std::vector<Picture> Pictures;        // position model - 1
+        std::vector<std::string> Complaints;  // in model order
+    };
+
+    // Starts reading the pictures of programDir on a thread of their own, so
+    // that the window's controls are made meanwhile; LoadPictures takes them.
+    void StartReading(std::string programDir);
     // Loads Data\<identifier>.bmp for every model from programDir (UTF-8,
     // ending in a separator). A file that is missing or does not decode is
     // reported and replaced by the drawn placeholder.
@@ -48,7 +59,12 @@ public:
     // check, where given, then tells which.
     static Picture LoadBitmapFile(const std::wstring& path, BitmapCheck* check = nullptr);
 
+    // Reads and decodes all the pictures of programDir; touches no window,
+    // so it runs on any thread.
+    static ReadResult ReadPictures(std::string programDir);
+
 private:
+    std::future<ReadResult> reading_;
     std::vector<Picture> pictures_;  // position model - 1
     int maxPictureWidth_ = 0;
     int pictureBoxHeight_ = 0;
