@@ -24,7 +24,8 @@ cleanup() {
 }
 trap cleanup EXIT
 mkdir "$folder/program" "$WINEPREFIX"
-cp "$windows/app/korvalen.exe" "$folder/program/"
+# Stripped, as the Windows folder holds it: Wine maps the whole image.
+x86_64-w64-mingw32-strip -o "$folder/program/korvalen.exe" "$windows/app/korvalen.exe"
 printf '[Model]\r\nAngle=90\r\n[String]\r\nString=abc\r\nAngEmpty=0\r\nRemEmpty=0\r\n' > "$folder/program/Settings.ini"
 # One wine server for every run, as on a machine where Wine is in use.
 wineserver -p

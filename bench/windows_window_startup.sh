@@ -29,7 +29,8 @@ cleanup() {
 trap cleanup EXIT
 "$build/tools/sample_pictures" "$work/folder/Data" >/dev/null
 cp "$here/../app/Settings.ini" "$work/folder/"
-cp "$windows/bench/window_startup_probe.exe" "$work/folder/"
+# Stripped, as korvalen.exe is in the Windows folder: Wine maps the whole image.
+x86_64-w64-mingw32-strip -o "$work/folder/window_startup_probe.exe" "$windows/bench/window_startup_probe.exe"
 
 exec 3>"$work/display"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &

@@ -33,3 +33,9 @@ korvalen_test(console_tests app/console_line_test.cpp app/process_windows.cpp)
 target_link_libraries(console_tests PRIVATE korvalen_console)
 add_dependencies(console_tests korvalen)
 add_subdirectory(win32)
+
+# Scripts call the console line in loops: it starts with kernel32 and the C
+# runtime alone, the window's DLLs coming by delay load in window mode only.
+add_test(NAME windows.ConsoleLineStartsWithNoWindowDll COMMAND ${CMAKE_COMMAND}
+  -DOBJDUMP=${CMAKE_OBJDUMP} -DPROGRAM=$<TARGET_FILE:korvalen> -DALLOWED=KERNEL32.dll,msvcrt.dll
+  -P ${CMAKE_CURRENT_SOURCE_DIR}/load_time_imports.cmake)

@@ -1,0 +1,18 @@
+# Checks that a Windows program loads no DLL at its start but those allowed:
+#   cmake -DOBJDUMP=objdump -DPROGRAM=korvalen.exe -DALLOWED=KERNEL32.dll,msvcrt.dll -P load_time_imports.cmake
+cmake_minimum_required(VERSION 3.25)
+string(REPLACE "," ";" ALLOWED "${ALLOWED}")
+execute_process(COMMAND ${OBJDUMP} -p ${PROGRAM} OUTPUT_VARIABLE dump RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${OBJDUMP} could not read ${PROGRAM}")
+endif()
+string(REGEX MATCHALL "DLL Name: [^\r\n]+" imports "${dump}")
+if(NOT imports)
+  message(FATAL_ERROR "no imports found in ${PROGRAM}")
+endif()
+foreach(import IN LISTS imports)
+  string(REPLACE "DLL Name: " "" dll "${import}")
+  if(NOT dll IN_LIST ALLOWED)
+    message(FATAL_ERROR "${PROGRAM} loads ${dll} at every start; reach it through a delay-load library")
+  endif()
+endforeach()
