@@ -81,7 +81,7 @@ void FitToCodePage(HWND dialog, int id, DialogData& data) {
     data.Fitting = true;
     SetWindowTextW(box, Wide(fitted).c_str());
     data.Fitting = false;
-    SendMessageW(box, EM_SETSEL, start, end);
+    SendMessageW(box, EM_SETSEL, start, static_cast<LPARAM>(end));
 }
 
 TemplateTexts Boxes(HWND dialog) {
