@@ -3,7 +3,8 @@
 # pictures, against a bare Win32 window of the same size and style started
 # the same way (the same program, by wine, on the same X server), alternating
 # runs so that load on the shared machine falls on both alike. Goal: at most
-# 1.2 times the bare window.
+# 1.2 times the bare window. A third program, the bare window with the main
+# window's common controls alone, shows what those controls cost by themselves.
 #
 #   bench/windows_window_startup.sh [RUNS]    (BUILD: a Linux build folder)
 set -euo pipefail
@@ -49,22 +50,25 @@ wineserver -p 2>/dev/null || true
 probe=$work/folder/window_startup_probe.exe
 folder=$(winepath -w "$work/folder/")
 now() { date +%s%N; }
-: >"$work/korvalen.wall"; : >"$work/bare.wall"; : >"$work/korvalen.inside"; : >"$work/bare.inside"
+: >"$work/korvalen.wall"; : >"$work/bare.wall"; : >"$work/controls.wall"
+: >"$work/korvalen.inside"; : >"$work/bare.inside"; : >"$work/controls.inside"
 wine "$probe" bare >/dev/null 2>&1  # warm the file cache
 wine "$probe" korvalen "$folder" >/dev/null 2>&1
 for _ in $(seq "$runs"); do
-  for kind in korvalen bare; do
+  for kind in korvalen bare controls; do
     start=$(now)
-    if [ "$kind" = korvalen ]; then inside=$(wine "$probe" korvalen "$folder" 2>/dev/null); else inside=$(wine "$probe" bare 2>/dev/null); fi
+    if [ "$kind" = korvalen ]; then inside=$(wine "$probe" korvalen "$folder" 2>/dev/null); else inside=$(wine "$probe" "$kind" 2>/dev/null); fi
     echo $(( ($(now) - start) / 1000 )) >>"$work/$kind.wall"
     echo "${inside//$'\r'/}" >>"$work/$kind.inside"
   done
 done
 median() { sort -n "$1" | awk '{ a[NR] = $1 } END { print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
 report() {
-  local what=$1 k b
-  k=$(median "$work/korvalen.$what"); b=$(median "$work/bare.$what")
-  awk -v k="$k" -v b="$b" -v what="$2" 'BEGIN { printf "%s: korvalen %.1f ms, bare window %.1f ms, ratio %.2f (goal <= 1.20)\n", what, k / 1000, b / 1000, k / b }'
+  local what=$1 k b c
+  k=$(median "$work/korvalen.$what"); b=$(median "$work/bare.$what"); c=$(median "$work/controls.$what")
+  awk -v k="$k" -v b="$b" -v c="$c" -v what="$2" 'BEGIN {
+    printf "%s: korvalen %.1f ms, bare window %.1f ms, ratio %.2f (goal <= 1.20)\n", what, k / 1000, b / 1000, k / b
+    printf "  the bare window with the same common controls alone: %.1f ms, %.2f of the bare window; korvalen %.2f of it\n", c / 1000, c / b, k / c }'
 }
 echo "== $runs alternating runs each, medians"
 report wall "whole run (wine start to first paint and exit)"
