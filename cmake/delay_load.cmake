@@ -25,6 +25,13 @@ function(korvalen_delay_loaded target library dll)
   set(definition ${dir}/${library}.def)
   set(output ${dir}/lib${library}_delay.a)
   file(MAKE_DIRECTORY ${dir})
+  add_library(${target} STATIC IMPORTED GLOBAL)
+  set_target_properties(${target} PROPERTIES IMPORTED_LOCATION ${output})
+  # Written afresh only when the import library changed: a new file would
+  # relink every program at each configure.
+  if(EXISTS ${output} AND NOT ${import_library} IS_NEWER_THAN ${output})
+    return()
+  endif()
 
   execute_process(COMMAND ${KORVALEN_NM} -g --defined-only ${import_library}
     OUTPUT_VARIABLE symbols RESULT_VARIABLE status)
@@ -68,7 +75,4 @@ function(korvalen_delay_loaded target library dll)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "${KORVALEN_DLLTOOL} failed for ${dll}: ${errors}")
   endif()
-
-  add_library(${target} STATIC IMPORTED GLOBAL)
-  set_target_properties(${target} PROPERTIES IMPORTED_LOCATION ${output})
 endfunction()

@@ -177,9 +177,7 @@ void PictureSet::StartReading(std::string programDir) {
 void PictureSet::LoadPictures(std::string_view programDir, const Complaint& complain) {
     ReadResult read;
     if (reading_.valid()) read = reading_.get();
-    if (read.ProgramDir != programDir || read.Pictures.size() != std::size_t{ModelCount}) {
-        read = ReadPictures(std::string(programDir));
-    }
+    if (read.Pictures.empty() || read.ProgramDir != programDir) read = ReadPictures(std::string(programDir));
     pictures_ = std::move(read.Pictures);
     maxPictureWidth_ = 0;
     int maxHeight = 0;
