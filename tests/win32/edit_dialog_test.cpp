@@ -6,7 +6,9 @@
 
 #include <windows.h>
 
+#include <cstdlib>
 #include <functional>
+#include <string>
 
 #include "ui/win32/edit_dialog.h"
 #include "ui/win32/resource_ids.h"
@@ -74,6 +76,71 @@ TEST(Win32TemplateDialog, OpensWithTheTextsAndTheFocusOnTheTemplate) {
     EXPECT_EQ(seen[1], "RND");
     EXPECT_EQ(seen[2], "90");
     EXPECT_NE(focus, nullptr);
+}
+
+// As a Windows dialog gives the focus: the template selected, so typing replaces it.
+TEST(Win32TemplateDialog, OpensWithTheTemplateSelectedSoTypingReplacesIt) {
+    WindowFixture fixture;
+    DWORD start = 1, end = 0;
+    std::string typed;
+    RunDialog(fixture.form->Handle(), {"abc", "", ""}, [&](HWND dialog) {
+        HWND box = GetDlgItem(dialog, KORVALEN_EDIT1);
+        EXPECT_EQ(GetFocus(), box);
+        SendMessageW(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        for (wchar_t c : std::wstring(L"zz")) SendMessageW(GetFocus(), WM_CHAR, c, 1);
+        typed = Text(dialog, KORVALEN_EDIT1);
+    });
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, 3u);
+    EXPECT_EQ(typed, "zz");
+}
+
+struct OwnerPlaceRow {
+    const char* name;
+    bool rightEdge;  // else at Left
+    int left;
+    bool centred;  // the dialog fits centred on the main window
+};
+
+// Centred on the main window, but never off the screen: at the left edge,
+// the default place, the centred dialog would begin left of it.
+TEST(Win32TemplateDialog, OpensCentredOnTheMainWindowWithinTheWorkArea) {
+    const OwnerPlaceRow rows[] = {
+        {"left edge", false, 0, false},
+        {"right edge", true, 0, false},
+        {"middle", false, 400, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        WindowFixture fixture("[Position]\r\nLeft=" + std::to_string(row.left) + "\r\nTop=150\r\n");
+        HWND owner = fixture.form->Handle();
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor));
+        const RECT work = monitor.rcWork;
+        RECT main{};
+        GetWindowRect(owner, &main);
+        if (row.rightEdge) {
+            SetWindowPos(owner, nullptr, work.right - (main.right - main.left), main.top, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            Pump(*fixture.form);
+            GetWindowRect(owner, &main);
+        }
+        ASSERT_EQ(row.rightEdge ? work.right : row.left, row.rightEdge ? main.right : main.left);
+        RECT place{};
+        RunDialog(owner, {}, [&](HWND dialog) { GetWindowRect(dialog, &place); });
+        EXPECT_GE(place.left, work.left);
+        EXPECT_GE(place.top, work.top);
+        EXPECT_LE(place.right, work.right);
+        EXPECT_LE(place.bottom, work.bottom);
+        // Only moved as far as it must: still centred on the main window from top to bottom.
+        EXPECT_LE(std::abs((place.top + place.bottom) - (main.top + main.bottom)), 1);
+        if (row.centred) {
+            EXPECT_LE(std::abs((place.left + place.right) - (main.left + main.right)), 1);
+        } else {
+            EXPECT_TRUE(place.left == work.left || place.right == work.right);
+        }
+    }
 }
 
 TEST(Win32TemplateDialog, EnterInABoxPressesDaAndTheTextsComeBack) {

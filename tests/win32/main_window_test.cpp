@@ -168,6 +168,127 @@ TEST(Win32Window, RemapListHoldsTheThirtyEightItemsWithTheirImages) {
     EXPECT_EQ(SendMessageW(list, CB_GETCURSEL, 0, 0), 0);  // the default remap, set at creation
 }
 
+HWND RemapCombo(const TForm1& form) {
+    return reinterpret_cast<HWND>(SendMessageW(form.Controls().ComboBoxEx1, CBEM_GETCOMBOCONTROL, 0, 0));
+}
+
+HWND RemapDroppedList(const TForm1& form) {
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    return GetComboBoxInfo(RemapCombo(form), &info) ? info.hwndList : nullptr;
+}
+
+// Tab from the slider, then Down twice, as the user does with the list closed.
+TEST(Win32Window, ArrowKeysOnTheClosedRemapListChangeTheRemapOfTheLine) {
+    WindowFixture fixture(Place200);
+    TForm1& form = *fixture.form;
+    HWND list = form.Controls().ComboBoxEx1;
+    ASSERT_EQ(GetFocus(), form.Controls().TrackBar1);
+    Key(form, GetFocus(), VK_TAB);
+    ASSERT_TRUE(IsChild(list, GetFocus())) << "Tab did not reach the remap list";
+    const int runsBefore = form.RemapChangesReported();
+    Key(form, GetFocus(), VK_DOWN);
+    Key(form, GetFocus(), VK_DOWN);
+    EXPECT_EQ(SendMessageW(list, CB_GETCURSEL, 0, 0), 2);
+    EXPECT_EQ(form.State().RemapChoice, 2);
+    EXPECT_EQ(form.RemapChangesReported() - runsBefore, 2);
+    Key(form, GetFocus(), 'C');
+    ASSERT_EQ(fixture.copied.size(), 1u);
+    EXPECT_EQ(fixture.copied[0], "2 0 COPCAR");
+    Key(form, GetFocus(), VK_UP);
+    EXPECT_EQ(form.State().RemapChoice, 1);
+    // The inner combo takes the keys itself once the list has been dropped and closed.
+    HWND combo = RemapCombo(form);
+    SetFocus(combo);
+    Key(form, combo, VK_DOWN);
+    EXPECT_EQ(SendMessageW(list, CB_GETCURSEL, 0, 0), 2);
+    EXPECT_EQ(form.State().RemapChoice, 2);
+    PostMessageW(form.Handle(), WM_CLOSE, 0, 0);
+    Pump(form);
+    EXPECT_NE(fixture.folder.Read("Settings.ini").find("Remap=2\r\n"), std::string::npos);
+}
+
+// Picked in the dropped list, by the mouse or by Down and Enter: one run each.
+TEST(Win32Window, APickInTheDroppedRemapListRunsTheChangeOnce) {
+    WindowFixture fixture(Place200);
+    TForm1& form = *fixture.form;
+    HWND list = form.Controls().ComboBoxEx1;
+    HWND combo = RemapCombo(form);
+    HWND dropped = RemapDroppedList(form);
+    ASSERT_NE(dropped, nullptr);
+
+    SetFocus(list);
+    SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    Pump(form);
+    ASSERT_TRUE(IsWindowVisible(dropped));
+    int runs = form.RemapChangesReported();
+    // The fourth row: item 3, as the top row is item 0.
+    const int itemHeight = static_cast<int>(SendMessageW(dropped, LB_GETITEMHEIGHT, 0, 0));
+    const LPARAM at = MAKELPARAM(20, 3 * itemHeight + itemHeight / 2);
+    PostMessageW(dropped, WM_MOUSEMOVE, 0, at);
+    PostMessageW(dropped, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageW(dropped, WM_LBUTTONUP, 0, at);
+    Pump(form);
+    EXPECT_FALSE(IsWindowVisible(dropped));
+    EXPECT_EQ(SendMessageW(list, CB_GETCURSEL, 0, 0), 3);
+    EXPECT_EQ(form.State().RemapChoice, 3);
+    EXPECT_EQ(form.RemapChangesReported() - runs, 1);
+
+    SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    Pump(form);
+    ASSERT_TRUE(IsWindowVisible(dropped));
+    runs = form.RemapChangesReported();
+    Key(form, GetFocus(), VK_DOWN);
+    Key(form, GetFocus(), VK_RETURN);
+    EXPECT_FALSE(IsWindowVisible(dropped));
+    EXPECT_EQ(SendMessageW(list, CB_GETCURSEL, 0, 0), 4);
+    EXPECT_EQ(form.State().RemapChoice, 4);
+    EXPECT_EQ(form.RemapChangesReported() - runs, 1);
+    EXPECT_TRUE(fixture.copied.empty());  // Enter closed the list and copied nothing
+}
+
+// Eleven whole rows of the list's item height, the eleventh not cut; at the
+// bottom of the screen the list drops upwards, right above the box.
+TEST(Win32Window, TheDroppedRemapListShowsElevenWholeItems) {
+    WindowFixture fixture(Place200);
+    TForm1& form = *fixture.form;
+    HWND combo = RemapCombo(form);
+    HWND dropped = RemapDroppedList(form);
+    ASSERT_NE(dropped, nullptr);
+    for (int drop = 0; drop < 3; ++drop) {  // the same the second time, upwards the third
+        SCOPED_TRACE(drop);
+        if (drop == 2) {
+            MONITORINFO monitor{};
+            monitor.cbSize = sizeof monitor;
+            GetMonitorInfoW(MonitorFromWindow(form.Handle(), MONITOR_DEFAULTTONEAREST), &monitor);
+            RECT outer{};
+            GetWindowRect(form.Handle(), &outer);
+            SetWindowPos(form.Handle(), nullptr, 200, monitor.rcWork.bottom - (outer.bottom - outer.top), 0,
+                         0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            Pump(form);
+        }
+        SetFocus(form.Controls().ComboBoxEx1);
+        SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
+        Pump(form);
+        ASSERT_TRUE(IsWindowVisible(dropped));
+        const int itemHeight = static_cast<int>(SendMessageW(dropped, LB_GETITEMHEIGHT, 0, 0));
+        EXPECT_EQ(itemHeight, 16);
+        RECT inside{};
+        GetClientRect(dropped, &inside);
+        EXPECT_EQ(inside.bottom, 11 * itemHeight);
+        RECT box{}, list{};
+        GetWindowRect(form.Controls().ComboBoxEx1, &box);
+        GetWindowRect(dropped, &list);
+        if (drop == 2) {
+            EXPECT_EQ(list.bottom, box.top);
+        } else {
+            EXPECT_EQ(list.top, box.bottom);
+        }
+        SendMessageW(combo, CB_SHOWDROPDOWN, FALSE, 0);
+        Pump(form);
+    }
+}
+
 TEST(Win32Window, AngleBoxItemsTextAndCompletion) {
     WindowFixture fixture;
     HWND box = fixture.form->Controls().ComboBox1;

@@ -37,9 +37,20 @@ void CentreOnOwner(HWND dialog) {
     HWND owner = GetWindow(dialog, GW_OWNER);
     RECT outer{}, mine{};
     if (!owner || !GetWindowRect(owner, &outer) || !GetWindowRect(dialog, &mine)) return;
-    const int width = mine.right - mine.left, height = mine.bottom - mine.top;
-    const int x = (outer.left + outer.right) / 2 - width / 2;
-    const int y = (outer.top + outer.bottom) / 2 - height / 2;
+    const LONG width = mine.right - mine.left, height = mine.bottom - mine.top;
+    LONG x = (outer.left + outer.right) / 2 - width / 2;
+    LONG y = (outer.top + outer.bottom) / 2 - height / 2;
+    // Whole within the work area of the monitor it opens on, as Windows keeps
+    // a centred dialog; a main window at the screen's edge would push it off.
+    const RECT centred{x, y, x + width, y + height};
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (GetMonitorInfoW(MonitorFromRect(&centred, MONITOR_DEFAULTTONEAREST), &monitor)) {
+        const RECT& work = monitor.rcWork;
+        // Too wide or too tall for it, its top left corner, with the caption, stays on it.
+        x = std::max(work.left, std::min(x, work.right - width));
+        y = std::max(work.top, std::min(y, work.bottom - height));
+    }
     SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -137,7 +148,10 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
             data->Fitting = false;
             data->Hints = CreateHints(dialog);
             CentreOnOwner(dialog);
+            // Its text selected, as a dialog gives the focus to a box, so
+            // typing replaces the template.
             SetFocus(GetDlgItem(dialog, KORVALEN_EDIT1));
+            SendDlgItemMessageW(dialog, KORVALEN_EDIT1, EM_SETSEL, 0, -1);
             return FALSE;  // the focus is set
         }
         case WM_COMMAND: {

@@ -201,6 +201,11 @@ void TForm1::CreateControls() {
     if (HWND combo = reinterpret_cast<HWND>(SendMessageW(c.ComboBoxEx1, CBEM_GETCOMBOCONTROL, 0, 0))) {
         SendMessageW(combo, CB_SETITEMHEIGHT, 0, ItemHeight);
         SendMessageW(combo, CB_SETMINVISIBLE, RemapVisibleItems, 0);
+        // Wine's list drops as tall as the box was made, less its own field,
+        // and cuts the eleventh item: the list is sized as it drops.
+        COMBOBOXINFO remapInfo{};
+        remapInfo.cbSize = sizeof remapInfo;
+        if (GetComboBoxInfo(combo, &remapInfo)) remapList_ = remapInfo.hwndList;
     }
     SendMessageW(c.ComboBoxEx1, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);  // no selection until the settings give one
 
@@ -222,6 +227,13 @@ void TForm1::CreateControls() {
 
     for (HWND control : {c.Button1, c.Button3}) SetWindowSubclass(control, &TForm1::ControlProc, 1, reinterpret_cast<DWORD_PTR>(this));
     if (angleEdit_) SetWindowSubclass(angleEdit_, &TForm1::ControlProc, 2, reinterpret_cast<DWORD_PTR>(this));
+    // The remap list's edit box and combo box take its keys and wheel; its
+    // dropped list is sized as it drops.
+    for (HWND part :
+         {reinterpret_cast<HWND>(SendMessageW(c.ComboBoxEx1, CBEM_GETEDITCONTROL, 0, 0)),
+          reinterpret_cast<HWND>(SendMessageW(c.ComboBoxEx1, CBEM_GETCOMBOCONTROL, 0, 0)), remapList_}) {
+        if (part) SetWindowSubclass(part, &TForm1::ControlProc, 3, reinterpret_cast<DWORD_PTR>(this));
+    }
 }
 
 void TForm1::CreateHints() {
@@ -331,7 +343,36 @@ int TForm1::TrackBarPosition() const {
 }
 
 void TForm1::SetRemapIndex(std::int32_t index) {
+    reportedRemap_ = index;  // the logic runs ComboBoxEx1Change itself
     SendMessageW(controls_.ComboBoxEx1, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+}
+
+// The list tells of a new item in more ways than one (and Wine's edit box of
+// the list moves the item on the arrow keys without telling at all), so each
+// of them looks at the item the list shows: a new one runs ComboBoxEx1Change
+// once, the same one nothing.
+void TForm1::FollowRemapList() {
+    const std::int32_t index = RemapIndex();
+    if (index < 0 || index == reportedRemap_) return;
+    reportedRemap_ = index;
+    ++remapChangesReported_;
+    logic_.ComboBoxEx1Change(index);
+}
+
+// Eleven whole items of the list's own item height, however the list
+// reckons its drop: dropped upwards, its bottom stays at the box.
+void TForm1::FitRemapDropDown(HWND list, WINDOWPOS& place) const {
+    if (place.flags & SWP_NOSIZE) return;
+    RECT frame{};
+    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(list, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongW(list, GWL_EXSTYLE)));
+    const int items = static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
+    if (items <= 0) return;
+    const int height = RemapVisibleItems * items + static_cast<int>(frame.bottom - frame.top);
+    RECT box{};
+    GetWindowRect(controls_.ComboBoxEx1, &box);
+    if (place.y < box.top) place.y += place.cy - height;
+    place.cy = height;
 }
 
 std::int32_t TForm1::RemapIndex() const { return static_cast<int>(SendMessageW(controls_.ComboBoxEx1, CB_GETCURSEL, 0, 0)); }
@@ -507,6 +548,15 @@ LRESULT CALLBACK TForm1::PanelProc(HWND panel, UINT message, WPARAM wParam, LPAR
 LRESULT CALLBACK TForm1::ControlProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                      DWORD_PTR data) {
     auto* self = reinterpret_cast<TForm1*>(data);
+    if (control == self->remapList_ && message == WM_WINDOWPOSCHANGING) {
+        self->FitRemapDropDown(control, *reinterpret_cast<WINDOWPOS*>(lParam));
+    } else if ((message == WM_KEYDOWN || message == WM_MOUSEWHEEL) &&
+               IsChild(self->controls_.ComboBoxEx1, control)) {
+        // The item the list shows once the key or the wheel has moved it.
+        const LRESULT result = DefSubclassProc(control, message, wParam, lParam);
+        self->FollowRemapList();
+        return result;
+    }
     switch (message) {
         case WM_MOUSEMOVE:
             if (control == self->controls_.Button1) self->logic_.Button1MouseMove();
@@ -628,7 +678,9 @@ void TForm1::OnCommand(HWND control, WORD code) {
     for (int i = 0; i < 3; ++i) {
         if (control == c.RadioButtons[static_cast<std::size_t>(i)] && code == BN_CLICKED) return CheckRadioButton(i + 1);
     }
-    if (control == c.ComboBoxEx1 && code == CBN_SELCHANGE) return logic_.ComboBoxEx1Change(RemapIndex());
+    if (control == c.ComboBoxEx1 && (code == CBN_SELCHANGE || code == CBN_SELENDOK || code == CBN_CLOSEUP)) {
+        return FollowRemapList();
+    }
     if (control == c.ComboBox1) {
         if (code == CBN_EDITCHANGE) {
             CompleteAngleText();

@@ -65,6 +65,9 @@ public:
     static constexpr RECT SpeedButton1Place{136, 36, 151, 51};
     // The hint a control shows now: its own, or the window's when it has none.
     std::string HintFor(HWND control) const;
+    // How often a change of the remap list's item made by the user has run
+    // ComboBoxEx1Change.
+    int RemapChangesReported() const { return remapChangesReported_; }
 
     // The window procedures of the window's classes (RegisterWindowClasses).
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -106,6 +109,8 @@ private:
     std::string AngleText() const;
     bool AngleBoxFocused() const;
     void CompleteAngleText();
+    void FollowRemapList();
+    void FitRemapDropDown(HWND list, WINDOWPOS& place) const;
 
     void DrawSurface(HDC dc, const ModelView& view);
     void DrawModelBox(HDC dc, std::int32_t model);
@@ -115,6 +120,7 @@ private:
     HWND window_ = nullptr;
     ControlHandles controls_{};
     HWND angleEdit_ = nullptr;  // the edit box inside the angle box
+    HWND remapList_ = nullptr;  // the remap list's dropped list
     Font font_;
     Font smallFont_;
     HIMAGELIST remapImages_ = nullptr;
@@ -123,6 +129,8 @@ private:
     MainWindowLogic logic_;
     PictureSet pictures_;
     bool deletingAngleText_ = false;  // the last edit of the angle box removed text
+    std::int32_t reportedRemap_ = -1;  // the remap item ComboBoxEx1Change last had
+    int remapChangesReported_ = 0;
     int checkedRadio_ = -1;  // the radio button last checked, 0..2
 
     std::string formHint_;
