@@ -80,6 +80,18 @@ sleep 0.3
 line=$(xclip -o -selection clipboard)
 [ "$line" = "ж 0 0 GUNJEEP" ] || fail "clipboard holds '$line'"
 
+step "Tab to the closed remap list, Down twice, C: the line has the remap the list shows"
+xdotool key Tab
+sleep 0.2
+xdotool key Down
+sleep 0.2
+xdotool key Down
+sleep 0.2
+xdotool key c
+sleep 0.3
+line=$(xclip -o -selection clipboard)
+[ "$line" = "ж 2 0 GUNJEEP" ] || fail "clipboard after Down twice in the remap list holds '$line'"
+
 step "pixels of the picture box"
 import -window "$window" "$work/shot.png"
 pixel() { convert "$work/shot.png" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info:; }
@@ -104,6 +116,32 @@ xdotool key c
 sleep 0.3
 line=$(xclip -o -selection clipboard)
 [ "$line" = "ж tpl 7 90 GUNJEEP" ] || fail "clipboard after the dialog holds '$line'"
+
+step "template dialog: the template is selected as it opens, so typing replaces it"
+xdotool mousemove --window "$window" 110 76 click 1
+dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^Строка$' | head -n 1) || fail "no dialog"
+sleep 0.3
+xdotool type --delay 30 zz
+xdotool key Return
+sleep 0.5
+xdotool windowactivate --sync "$window"
+xdotool key c
+sleep 0.3
+line=$(xclip -o -selection clipboard)
+[ "$line" = "zz 7 90 GUNJEEP" ] || fail "clipboard after typing over the template holds '$line'"
+# Pasted over the selected template, the Cyrillic one comes back.
+printf 'ж tpl' | xclip -i -selection clipboard
+xdotool mousemove --window "$window" 110 76 click 1
+dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^Строка$' | head -n 1) || fail "no dialog"
+sleep 0.3
+xdotool key ctrl+v
+xdotool key Return
+sleep 0.5
+xdotool windowactivate --sync "$window"
+xdotool key c
+sleep 0.3
+line=$(xclip -o -selection clipboard)
+[ "$line" = "ж tpl 7 90 GUNJEEP" ] || fail "clipboard after pasting over the template holds '$line'"
 
 step "template dialog: an invalid remap shows the error, the dialog stays, Esc cancels"
 xdotool mousemove --window "$window" 110 76 click 1
