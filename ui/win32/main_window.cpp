@@ -227,8 +227,8 @@ void TForm1::CreateControls() {
 
     for (HWND control : {c.Button1, c.Button3}) SetWindowSubclass(control, &TForm1::ControlProc, 1, reinterpret_cast<DWORD_PTR>(this));
     if (angleEdit_) SetWindowSubclass(angleEdit_, &TForm1::ControlProc, 2, reinterpret_cast<DWORD_PTR>(this));
-    // The remap list's edit box and combo box take its keys and wheel; its
-    // dropped list is sized as it drops.
+    // The remap list's edit box and combo box take its keys; its dropped
+    // list is sized as it drops.
     for (HWND part :
          {reinterpret_cast<HWND>(SendMessageW(c.ComboBoxEx1, CBEM_GETEDITCONTROL, 0, 0)),
           reinterpret_cast<HWND>(SendMessageW(c.ComboBoxEx1, CBEM_GETCOMBOCONTROL, 0, 0)), remapList_}) {
@@ -550,9 +550,8 @@ LRESULT CALLBACK TForm1::ControlProc(HWND control, UINT message, WPARAM wParam, 
     auto* self = reinterpret_cast<TForm1*>(data);
     if (control == self->remapList_ && message == WM_WINDOWPOSCHANGING) {
         self->FitRemapDropDown(control, *reinterpret_cast<WINDOWPOS*>(lParam));
-    } else if ((message == WM_KEYDOWN || message == WM_MOUSEWHEEL) &&
-               IsChild(self->controls_.ComboBoxEx1, control)) {
-        // The item the list shows once the key or the wheel has moved it.
+    } else if (message == WM_KEYDOWN && IsChild(self->controls_.ComboBoxEx1, control)) {
+        // The item the list shows once the key has moved it.
         const LRESULT result = DefSubclassProc(control, message, wParam, lParam);
         self->FollowRemapList();
         return result;
