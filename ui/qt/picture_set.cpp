@@ -50,14 +50,15 @@ QImage ReadPicture(const QString& path, const QString& shownPath, QString& compl
     bool overLimit = false;
     auto bytes = ReadPictureFile(path, overLimit);
     if (!bytes) {
-        complaint = overLimit ? tooLarge : unreadable;
+        complaint = overLimit ? QString::fromStdString(PictureFileTooLargeText(shown)) : unreadable;
         return {};
     }
     const std::string_view view(bytes->constData(), static_cast<std::size_t>(bytes->size()));
     switch (CheckBitmapFile(view)) {
         case BitmapCheck::Readable: break;
         case BitmapCheck::TooLarge: complaint = tooLarge; return {};
-        case BitmapCheck::Unreadable: complaint = unreadable; return {};
+        case BitmapCheck::Unreadable:
+        case BitmapCheck::FileTooLarge: complaint = unreadable; return {};
     }
     // The built-in BMP reader only: probing the other format plugins would
     // load every one of them at each start.
