@@ -85,6 +85,7 @@ void TForm1::SetUpControls() {
     }
     ui_->ComboBoxEx1->setModel(remaps);
     ui_->ComboBoxEx1->setCurrentIndex(-1);  // no selection until the settings give one
+    ShowCaptionStart(*ui_->ComboBoxEx1);
 
     // Radios belong to the window but lie over the panel.
     for (QWidget* radio : {ui_->RadioButton1, ui_->RadioButton2, ui_->RadioButton3}) radio->raise();
