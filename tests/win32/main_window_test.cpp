@@ -1,9 +1,10 @@
 // What only the Win32 window can get wrong: the controls as made, the key
 // preview in the message loop, the place kept in Settings.ini, the clipboard
 // formats. The decisions themselves are tested without a window.
-#include <commctrl.h>
 #include <gtest/gtest.h>
+
 #include <windows.h>
+#include <commctrl.h>
 
 #include <algorithm>
 #include <string>
