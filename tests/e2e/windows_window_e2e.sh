@@ -170,7 +170,13 @@ pids+=("$program")
 timeout 60 xdotool search --sync --onlyvisible --name '^Ошибка$' >/dev/null || fail "no missing-file warning"
 sleep 0.3
 xdotool key Return
-window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Korvalen 1.1$' | head -n 1) || fail "no window"
+# The box's windows going away while the search walks the tree fail it.
+window=""
+for _ in 1 2 3; do
+  window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Korvalen 1.1$' 2>/dev/null | head -n 1) && break
+  sleep 0.5
+done
+[ -n "$window" ] || fail "no window"
 sleep 0.5
 for _ in $(seq 100); do xprop -id "$window" _NET_FRAME_EXTENTS | grep -q '=' && break; sleep 0.1; done
 read -r fl fr ft fb < <(xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
