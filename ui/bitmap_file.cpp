@@ -52,7 +52,9 @@ bool KnownBitCount(std::uint32_t bits) {
 struct Layout {
     std::int64_t width = 0, height = 0;
     bool topDown = false;
-    std::uint32_t bits = 0, compression = Rgb;
+    std::uint32_t headerSize = 0, bits = 0, compression = Rgb;
+    std::size_t tableEnd = 0;   // where the masks and the colour table end
+    std::uint32_t colours = 0;  // entries in the colour table
     std::size_t dataOffset = 0;
 
     bool RunLength() const { return compression == Rle8 || compression == Rle4; }
@@ -89,17 +91,26 @@ std::optional<Layout> ReadLayout(const Bytes& file, std::string_view bytes) {
         compression == Rgb || (compression == Rle8 && bits == 8) || (compression == Rle4 && bits == 4) ||
         (compression == BitFields && (bits == 16 || bits == 32) && headerSize != Os2HeaderSize);
     if (!compressionFits) return std::nullopt;
+    if (layout.topDown && layout.RunLength()) return std::nullopt;
 
     // Headers of 40 bytes keep the three colour masks after them; the later
     // ones hold them inside.
     std::uint64_t tableEnd = FileHeaderSize + headerSize;
     if (compression == BitFields && headerSize == 40) tableEnd += 12;
     if (bits <= 8) {
-        const std::uint64_t full = std::uint64_t{1} << bits;
-        const std::uint64_t colours = coloursUsed == 0 || coloursUsed > full ? full : coloursUsed;
-        tableEnd += colours * entrySize;
+        const std::uint32_t full = std::uint32_t{1} << bits;
+        layout.colours = coloursUsed == 0 || coloursUsed > full ? full : coloursUsed;
+        tableEnd += std::uint64_t{layout.colours} * entrySize;
     }
     if (!file.Has(0, tableEnd) || dataOffset < tableEnd || dataOffset > file.Size()) return std::nullopt;
+    if (compression == BitFields) {
+        // Red, green and blue, in this place after every header that has them.
+        const std::size_t masks = FileHeaderSize + 40;
+        const std::uint32_t red = file.U32(masks), green = file.U32(masks + 4), blue = file.U32(masks + 8);
+        if ((red & green) != 0 || (red & blue) != 0 || (green & blue) != 0) return std::nullopt;
+    }
+    layout.headerSize = headerSize;
+    layout.tableEnd = static_cast<std::size_t>(tableEnd);
     layout.dataOffset = dataOffset;
     return layout;
 }
@@ -152,6 +163,7 @@ bool WalkRuns(const Bytes& file, const Layout& layout, Coded coded) {
 }  // namespace
 
 BitmapCheck CheckBitmapFile(std::string_view bytes) {
+    if (bytes.size() > MaxPictureFileBytes) return BitmapCheck::FileTooLarge;
     const Bytes file(bytes);
     const auto layout = ReadLayout(file, bytes);
     if (!layout) return BitmapCheck::Unreadable;
@@ -171,6 +183,19 @@ BitmapCheck CheckBitmapFile(std::string_view bytes) {
     return BitmapCheck::Readable;
 }
 
+std::string DibInfoBytes(std::string_view bytes) {
+    const Bytes file(bytes);
+    const auto layout = ReadLayout(file, bytes);
+    if (!layout || CheckBitmapFile(bytes) != BitmapCheck::Readable) return {};
+    const std::uint32_t headerSize = layout->headerSize;
+    if (headerSize != 40 && headerSize != 108 && headerSize != 124) return {};
+    if (layout->compression != Rgb && layout->compression != BitFields) return {};
+    std::string info(bytes.substr(FileHeaderSize, layout->tableEnd - FileHeaderSize));
+    // The colour count, in the header's little-endian order.
+    for (std::size_t i = 0; i < 4; ++i) info[32 + i] = static_cast<char>((layout->colours >> (8 * i)) & 0xFF);
+    return info;
+}
+
 std::vector<PixelSpan> UncodedPixels(std::string_view bytes) {
     const Bytes file(bytes);
     const auto layout = ReadLayout(file, bytes);
@@ -184,8 +209,8 @@ std::vector<PixelSpan> UncodedPixels(std::string_view bytes) {
     });
     std::vector<PixelSpan> spans;
     for (std::size_t row = 0; row < height; ++row) {
-        // Stored rows run bottom-up unless the height is negative.
-        const auto y = static_cast<std::int32_t>(layout->topDown ? row : height - 1 - row);
+        // Run-length rows are stored bottom-up.
+        const auto y = static_cast<std::int32_t>(height - 1 - row);
         std::size_t x = 0;
         while (x < width) {
             if (coded[row * width + x]) {
@@ -223,6 +248,13 @@ std::string PictureTooLargeText(std::string_view shownPath) {
     const std::string side = std::to_string(MaxPictureSide);
     return Joined(
         {"Файл ", shownPath, " слишком велик: рисунок больше ", side, "\u00a0×\u00a0", side, " точек!"});
+}
+
+std::string PictureFileTooLargeText(std::string_view shownPath) {
+    // Such a file is not read, so nothing is known of the picture in it.
+    const std::string side = std::to_string(MaxPictureSide);
+    return Joined({"Файл ", shownPath, " слишком велик для рисунка размером до ", side, "\u00a0×\u00a0", side,
+                   " точек!"});
 }
 
 }  // namespace korvalen::ui

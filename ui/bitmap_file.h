@@ -21,8 +21,9 @@ inline constexpr std::size_t MaxPictureFileBytes = 2 * 1024 * 1024;
 
 enum class BitmapCheck {
     Readable,
-    Unreadable,  // not a Windows bitmap, or the file lacks pixels its header declares
-    TooLarge,    // a sound bitmap beyond MaxPictureSide
+    Unreadable,    // not a Windows bitmap, or the file lacks pixels its header declares
+    TooLarge,      // a sound bitmap beyond MaxPictureSide
+    FileTooLarge,  // more than MaxPictureFileBytes, which no picture of the allowed size needs
 };
 
 // Whether a Windows bitmap file holds everything its header declares: a
@@ -30,8 +31,18 @@ enum class BitmapCheck {
 // compression, the colour masks and table before the pixels, the pixel rows
 // whole, or run-length codes that stay within the picture and end with the
 // end-of-picture code. A decoder given a file that fails here would draw
-// the missing pixels from whatever memory it allocated.
+// the missing pixels from whatever memory it allocated. Files Windows draws
+// as nothing are refused too: run-length pictures stored top-down, and
+// colour masks that share bits.
 BitmapCheck CheckBitmapFile(std::string_view bytes);
+
+// For a readable uncompressed file with a 40-, 108- or 124-byte header: the
+// bytes a DIB section is made from, the header with the colour masks and
+// the colour table it declares, and nothing that points past them. The
+// colour count of a picture of more than 8 bits, a palette for display on
+// old screens that no pixel refers to, is cleared; that of one of 8 bits or
+// fewer is the number of entries the table holds. Empty for any other file.
+std::string DibInfoBytes(std::string_view bytes);
 
 // A row of pixels: Length pixels from (X, Y), Y counted from the top.
 struct PixelSpan {
@@ -52,5 +63,6 @@ std::vector<PixelSpan> UncodedPixels(std::string_view bytes);
 std::string PictureMissingText(std::string_view shownPath);
 std::string PictureUnreadableText(std::string_view shownPath);
 std::string PictureTooLargeText(std::string_view shownPath);
+std::string PictureFileTooLargeText(std::string_view shownPath);
 
 }  // namespace korvalen::ui

@@ -214,4 +214,51 @@ xdotool key Return
 timeout 10 tail --pid="$program" -f /dev/null || fail "still running after the error box"
 [ "$(md5sum < "$folder/Settings.ini")" = "$before" ] || fail "a read-only Settings.ini was changed"
 chmod u+w "$folder/Settings.ini"
+# The window's frame as the X server has it: left, top, right and bottom
+# edges, in the server's pixels.
+frame_edges() {
+  local id=$1 fl fr ft fb x y w h
+  for _ in $(seq 100); do xprop -id "$id" _NET_FRAME_EXTENTS | grep -q '=' && break; sleep 0.1; done
+  read -r fl fr ft fb < <(xprop -id "$id" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+  x=$(xwininfo -id "$id" | awk '/Absolute upper-left X/ {print $4}')
+  y=$(xwininfo -id "$id" | awk '/Absolute upper-left Y/ {print $4}')
+  w=$(xwininfo -id "$id" | awk '/Width/ {print $2}')
+  h=$(xwininfo -id "$id" | awk '/Height/ {print $2}')
+  echo "$((x - fl)) $((y - ft)) $((x + w + fr)) $((y + h + fb))"
+}
+# A fresh start shows the whole window on the screen, and closing saves the
+# place it was shown at, in the window's own pixels (scale: server pixels to one).
+whole_window_on_a_fresh_start() {
+  local what=$1 width=$2 height=$3 scale=$4 left top right bottom
+  rm -f "$folder/Settings.ini"
+  start
+  read -r left top right bottom < <(frame_edges "$window")
+  [ "$left" -ge 0 ] && [ "$top" -ge 0 ] && [ "$right" -le "$width" ] && [ "$bottom" -le "$height" ] ||
+    fail "$what: frame from $left,$top to $right,$bottom on a screen of ${width}x${height}"
+  # Moved up just into the screen; the frame's scaled edges may round by a pixel.
+  [ "$bottom" -gt $((height - 2 * scale)) ] || fail "$what: moved further than into the screen, bottom at $bottom"
+  xdotool key alt+x
+  ended "Alt+X"
+  saved "Left=$((left / scale))" "$what"
+  saved "Top=$((top / scale))" "$what"
+}
+
+step "a fresh start at 200 % on 1280 x 1024: the whole window on the screen"
+QT_SCALE_FACTOR=2 whole_window_on_a_fresh_start "at 200 %" 1280 1024 2
+
+step "a fresh start on an 800 x 600 screen: the whole window on the screen"
+exec 3>"$work/display-small"
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset >"$work/xvfb-small.log" 2>&1 &
+pids+=($!)
+exec 3>&-
+for _ in $(seq 200); do [ "$(tail -c 1 "$work/display-small" 2>/dev/null | od -An -c | tr -d ' ')" = '\n' ] && break; sleep 0.1; done
+export DISPLAY=:$(head -n 1 "$work/display-small")
+xdpyinfo >/dev/null 2>&1 || fail "the small Xvfb did not start: $(cat "$work/xvfb-small.log")"
+openbox >"$work/openbox-small.log" 2>&1 &
+pids+=($!)
+wm=""
+for _ in $(seq 200); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && { wm=up; break; }; sleep 0.1; done
+[ -n "$wm" ] || fail "openbox did not start on the small screen: $(cat "$work/openbox-small.log")"
+whole_window_on_a_fresh_start "on 800 x 600" 800 600 1
+
 echo "1 passed, 0 failed"

@@ -185,4 +185,50 @@ timeout 20 tail --pid="$program" -f /dev/null || fail "still running after the e
 settings=$(tr -d '\r' < "$folder/Settings.ini")
 grep -qx LastModel=64 <<<"$settings" || fail "the end of the session did not save: $settings"
 grep -qx Left=200 <<<"$settings" && grep -qx Top=150 <<<"$settings" || fail "the place moved: $settings"
+
+step "a fresh start on an 800 x 600 screen: the whole window on the screen"
+wineserver -k 2>/dev/null || true
+wineserver -w 2>/dev/null || true
+exec 3>"$work/display-small"
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset >"$work/xvfb-small.log" 2>&1 &
+pids+=($!)
+exec 3>&-
+for _ in $(seq 200); do [ "$(tail -c 1 "$work/display-small" 2>/dev/null | od -An -c | tr -d ' ')" = '\n' ] && break; sleep 0.1; done
+export DISPLAY=:$(head -n 1 "$work/display-small")
+xdpyinfo >/dev/null 2>&1 || fail "the small Xvfb did not start: $(cat "$work/xvfb-small.log")"
+openbox >"$work/openbox-small.log" 2>&1 &
+pids+=($!)
+wm=""
+for _ in $(seq 200); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && { wm=up; break; }; sleep 0.1; done
+[ -n "$wm" ] || fail "openbox did not start on the small screen: $(cat "$work/openbox-small.log")"
+rm "$folder/Settings.ini"
+wine "$folder/korvalen.exe" >"$work/korvalen.log" 2>&1 &
+program=$!
+pids+=("$program")
+timeout 60 xdotool search --sync --onlyvisible --name '^Ошибка$' >/dev/null || fail "no missing-file warning"
+sleep 0.3
+xdotool key Return
+# The box's windows going away while the search walks the tree fail it.
+window=""
+for _ in 1 2 3; do
+  window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Korvalen 1.1$' 2>/dev/null | head -n 1) && break
+  sleep 0.5
+done
+[ -n "$window" ] || fail "no window"
+sleep 0.5
+for _ in $(seq 100); do xprop -id "$window" _NET_FRAME_EXTENTS | grep -q '=' && break; sleep 0.1; done
+read -r fl fr ft fb < <(xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+x=$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {print $4}')
+y=$(xwininfo -id "$window" | awk '/Absolute upper-left Y/ {print $4}')
+[ $((x - fl)) -ge 0 ] && [ $((y - ft)) -ge 0 ] && [ $((x + 162 + fr)) -le 800 ] && [ $((y + 311 + fb)) -le 600 ] ||
+  fail "frame from $((x - fl)),$((y - ft)) to $((x + 162 + fr)),$((y + 311 + fb)) on 800 x 600"
+[ $((y + 311 + fb)) -gt 590 ] || fail "moved further than into the screen: bottom at $((y + 311 + fb))"
+xdotool windowactivate --sync "$window"
+sleep 0.3
+xdotool key alt+x
+timeout 10 tail --pid="$program" -f /dev/null || fail "still running after Alt+X"
+settings=$(tr -d '\r' < "$folder/Settings.ini")
+top=$(sed -n 's/^Top=//p' <<<"$settings")
+grep -qx Left=0 <<<"$settings" && [ -n "$top" ] && [ "$top" -gt 200 ] && [ "$top" -le $((600 - 311)) ] ||
+  fail "the place shown was not saved: $settings"
 echo "1 passed, 0 failed"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@ struct BitmapBuilder {
     std::uint32_t coloursUsed = 0;
     std::uint32_t tableColours = 0;           // entries written after the header (and masks)
     bool masks = false;                       // three colour masks after a 40-byte header
+    std::array<std::uint32_t, 3> maskValues{0xF800, 0x07E0, 0x001F};  // red, green, blue: 5-6-5
     std::optional<std::uint32_t> dataOffset;  // right after the table unless given
     std::string pixels;
 
@@ -69,7 +71,11 @@ private:
         Put16(to, v & 0xFFFF);
         Put16(to, v >> 16);
     }
-    static std::string Masks() { return std::string("\x00\xF8\x00\x00\xE0\x07\x00\x00\x1F\x00\x00\x00", 12); }
+    std::string Masks() const {
+        std::string bytes;
+        for (const std::uint32_t mask : maskValues) Put32(bytes, mask);
+        return bytes;
+    }
 };
 
 }  // namespace korvalen::ui::test

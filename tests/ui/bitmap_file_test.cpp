@@ -226,6 +226,40 @@ TEST(CheckBitmapFile, Table) {
          },
          Unreadable},
 
+        {"bit fields, 8-8-8 masks",
+         [&](BitmapBuilder& b) {
+             rgb(3, 2, 32)(b);
+             b.compression = 3;
+             b.masks = true;
+             b.maskValues = {0xFF0000, 0x00FF00, 0x0000FF};
+         },
+         Readable},
+        // Masks that share bits give no colour at all; Windows draws nothing.
+        {"bit fields, every mask all ones",
+         [&](BitmapBuilder& b) {
+             rgb(3, 2, 16)(b);
+             b.compression = 3;
+             b.masks = true;
+             b.maskValues = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
+         },
+         Unreadable},
+        {"bit fields, green and blue share a bit",
+         [&](BitmapBuilder& b) {
+             rgb(3, 2, 16)(b);
+             b.compression = 3;
+             b.masks = true;
+             b.maskValues = {0xF800, 0x07E0, 0x003F};
+         },
+         Unreadable},
+        {"bit fields in a v5 header, red and green overlapping",
+         [&](BitmapBuilder& b) {
+             rgb(3, 2, 32)(b);
+             b.headerSize = 124;
+             b.compression = 3;
+             b.maskValues = {0xFFFF0000, 0x00FFFF00, 0x000000FF};
+         },
+         Unreadable},
+
         {"wider than allowed", rgb(513, 1, 8), TooLarge},
         {"taller than allowed", rgb(1, 513, 8), TooLarge},
         {"top-down taller than allowed", rgb(1, -513, 8), TooLarge},
@@ -245,6 +279,19 @@ TEST(CheckBitmapFile, Table) {
         Rows8(4, 2, std::string("\0\2\5\0", 4) + EndOfPicture, Unreadable, "runs: move past the right edge"),
         Rows8(4, 2, std::string("\0\2\0\3", 4) + EndOfPicture, Unreadable, "runs: move past the top"),
         Rows8(4, 2, std::string("\0", 1), Unreadable, "runs: half a code"),
+        // Run-length pictures are stored bottom-up only; Windows draws a
+        // top-down one as nothing.
+        Rows8(4, -2, Rows(4, 2) + EndOfPicture, Unreadable, "runs: top-down"),
+        {"runs on 4 bits, top-down",
+         [](BitmapBuilder& b) {
+             b.width = 5;
+             b.height = -1;
+             b.bits = 4;
+             b.compression = 2;
+             b.tableColours = 16;
+             b.pixels = std::string("\0\5\x12\x34\x50\0\0\1", 8);
+         },
+         Unreadable},
         {"runs on 4 bits",
          [](BitmapBuilder& b) {
              b.width = 5;
@@ -268,6 +315,128 @@ TEST(CheckBitmapFile, Table) {
     };
     for (const Row& row : rows) {
         EXPECT_EQ(CheckBitmapFile(Sound(row.edit).Bytes()), row.expected) << row.name;
+    }
+}
+
+TEST(CheckBitmapFile, AFileLargerThanAnyAllowedPicture) {
+    BitmapBuilder bitmap;
+    bitmap.width = bitmap.height = 41;
+    bitmap.ZeroPixels();
+    const std::string sound = bitmap.Bytes();
+    EXPECT_EQ(CheckBitmapFile(sound), BitmapCheck::Readable);
+    // A small picture followed by padding, and no picture at all.
+    EXPECT_EQ(CheckBitmapFile(sound + std::string(MaxPictureFileBytes - sound.size(), '\0')),
+              BitmapCheck::Readable);
+    EXPECT_EQ(CheckBitmapFile(sound + std::string(MaxPictureFileBytes - sound.size() + 1, '\0')),
+              BitmapCheck::FileTooLarge);
+    EXPECT_EQ(CheckBitmapFile(std::string(MaxPictureFileBytes + 1, '\0')), BitmapCheck::FileTooLarge);
+    EXPECT_EQ(PictureFileTooLargeText("Data\\BUS.bmp"),
+              "Файл Data\\BUS.bmp слишком велик для рисунка размером до 512\u00a0×\u00a0512 точек!");
+}
+
+// What a DIB section is made from: the header, the masks and the colour
+// table, and no colour count that sends the system past them.
+TEST(DibInfoBytes, HeaderMasksAndTheTableThereIs) {
+    const auto u32 = [](const std::string& bytes, std::size_t at) {
+        std::uint32_t value = 0;
+        for (std::size_t i = 0; i < 4; ++i)
+            value |= std::uint32_t{static_cast<unsigned char>(bytes[at + i])} << (8 * i);
+        return value;
+    };
+    const struct {
+        std::string_view name;
+        Edit edit;
+        std::size_t size;       // 0: none, the file is left to the system's loader
+        std::uint32_t colours;  // the colour count handed over
+    } rows[] = {
+        {"24 bits", [](BitmapBuilder& b) { b.ZeroPixels(); }, 40, 0},
+        {"24 bits declaring 256 colours, no table",
+         [](BitmapBuilder& b) {
+             b.coloursUsed = 256;
+             b.ZeroPixels();
+         },
+         40, 0},
+        {"32 bits declaring a table it holds",
+         [](BitmapBuilder& b) {
+             b.bits = 32;
+             b.coloursUsed = b.tableColours = 4;
+             b.ZeroPixels();
+         },
+         40, 0},
+        {"32 bits, bit fields after the header, 1000 colours declared",
+         [](BitmapBuilder& b) {
+             b.bits = 32;
+             b.compression = 3;
+             b.masks = true;
+             b.maskValues = {0xFF0000, 0x00FF00, 0x0000FF};
+             b.coloursUsed = 1000;
+             b.ZeroPixels();
+         },
+         52, 0},
+        {"16 bits, bit fields in a v5 header, 16 colours declared",
+         [](BitmapBuilder& b) {
+             b.headerSize = 124;
+             b.bits = 16;
+             b.compression = 3;
+             b.coloursUsed = 16;
+             b.ZeroPixels();
+         },
+         124, 0},
+        {"8 bits, two colours",
+         [](BitmapBuilder& b) {
+             b.bits = 8;
+             b.coloursUsed = b.tableColours = 2;
+             b.ZeroPixels();
+         },
+         48, 2},
+        {"8 bits, the full table by a count of 0",
+         [](BitmapBuilder& b) {
+             b.bits = 8;
+             b.tableColours = 256;
+             b.ZeroPixels();
+         },
+         40 + 1024, 256},
+        {"1 bit declaring 200 colours, holding its 2",
+         [](BitmapBuilder& b) {
+             b.bits = 1;
+             b.coloursUsed = 200;
+             b.tableColours = 2;
+             b.ZeroPixels();
+         },
+         48, 2},
+        {"v4 header, gap before the pixels",
+         [](BitmapBuilder& b) {
+             b.headerSize = 108;
+             b.dataOffset = 200;
+             b.ZeroPixels();
+             b.pixels.insert(0, 200 - 14 - 108, 'x');
+         },
+         108, 0},
+        {"run-length",
+         [](BitmapBuilder& b) {
+             b.bits = 8;
+             b.compression = 1;
+             b.tableColours = 256;
+             b.pixels = EndOfPicture;
+         },
+         0, 0},
+        {"oldest header",
+         [](BitmapBuilder& b) {
+             b.headerSize = 12;
+             b.ZeroPixels();
+         },
+         0, 0},
+        {"unreadable", [](BitmapBuilder& b) { b.coloursUsed = 256; }, 0, 0},
+    };
+    for (const auto& row : rows) {
+        const std::string file = Sound(row.edit).Bytes();
+        const std::string info = DibInfoBytes(file);
+        ASSERT_EQ(info.size(), row.size) << row.name;
+        if (info.empty()) continue;
+        EXPECT_EQ(info.substr(0, 32), file.substr(14, 32)) << row.name;
+        EXPECT_EQ(u32(info, 32), row.colours) << row.name;
+        EXPECT_EQ(info.substr(36), file.substr(14 + 36, info.size() - 36))
+            << row.name << ": masks and table as stored";
     }
 }
 
@@ -295,7 +464,7 @@ TEST(UncodedPixels, AreThoseNoRunGives) {
         {"move up a row",
          file(3, 3, std::string("\0\2\1\1\2\1", 6) + EndOfPicture),
          {{0, 2, 3}, {0, 1, 1}, {0, 0, 3}}},
-        {"top-down rows",
+        {"top-down rows: no such file",
          [&] {
              BitmapBuilder b;
              b.width = 2;
@@ -306,7 +475,7 @@ TEST(UncodedPixels, AreThoseNoRunGives) {
              b.pixels = std::string("\2\1", 2) + EndOfPicture;
              return b.Bytes();
          }(),
-         {{0, 1, 2}}},
+         {}},
         {"not run-length", BitmapBuilder().ZeroPixels().Bytes(), {}},
         {"unreadable", file(4, 2, Rows(4, 2)), {}},
     };

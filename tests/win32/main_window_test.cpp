@@ -7,7 +7,9 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "core/cp1251.h"
 #include "ui/win32/clipboard.h"
@@ -438,6 +440,55 @@ TEST(Win32Window, PlaceRestoredFromAndSavedToSettings) {
     const std::string saved = fixture.folder.Read("Settings.ini");
     EXPECT_EQ(saved.rfind("[Mine]\r\nNote=kept\r\n", 0), 0u) << saved;
     EXPECT_NE(saved.find("Left=310\r\nTop=270\r\n"), std::string::npos) << saved;
+}
+
+// The saved place on the screen the test runs with: the build runs this on a
+// 1280 x 1024 screen and on an 800 x 600 one. Against marks a frame moved in
+// to touch the work area's right or bottom edge.
+constexpr int Against = -100000;
+
+TEST(Win32WindowPlace, WholeFrameWithinTheWorkAreaAndThatPlaceSaved) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ASSERT_TRUE(GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor));
+    const RECT work = monitor.rcWork;
+    const SIZE screen{monitor.rcMonitor.right - monitor.rcMonitor.left,
+                      monitor.rcMonitor.bottom - monitor.rcMonitor.top};
+    struct Row {
+        POINT saved, shown;
+    };
+    std::vector<Row> rows{{{200, 150}, {200, 150}}, {{-150, -20}, {0, 0}}};
+    if (screen.cx == 1280 && screen.cy == 1024) {
+        rows.insert(rows.end(),
+                    {{{0, 600}, {0, 600}}, {{700, 100}, {700, 100}}, {{1270, 1020}, {Against, Against}}});
+    } else if (screen.cx == 800 && screen.cy == 600) {
+        rows.insert(
+            rows.end(),
+            {{{0, 600}, {0, Against}}, {{700, 100}, {Against, 100}}, {{1270, 1020}, {Against, Against}}});
+    } else {
+        FAIL() << "no rows for a screen of " << screen.cx << " x " << screen.cy;
+    }
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.saved.x) + "," + std::to_string(row.saved.y));
+        WindowFixture fixture("[Position]\r\nLeft=" + std::to_string(row.saved.x) +
+                              "\r\nTop=" + std::to_string(row.saved.y) + "\r\n");
+        HWND window = fixture.form->Handle();
+        RECT frame{};
+        GetWindowRect(window, &frame);
+        const LONG left = row.shown.x == Against ? work.right - (frame.right - frame.left) : row.shown.x;
+        const LONG top = row.shown.y == Against ? work.bottom - (frame.bottom - frame.top) : row.shown.y;
+        EXPECT_EQ(frame.left, left);
+        EXPECT_EQ(frame.top, top);
+        EXPECT_TRUE(frame.left >= work.left && frame.top >= work.top && frame.right <= work.right &&
+                    frame.bottom <= work.bottom)
+            << frame.left << "," << frame.top << " - " << frame.right << "," << frame.bottom;
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        Pump(*fixture.form);
+        const std::string saved = fixture.folder.Read("Settings.ini");
+        EXPECT_NE(saved.find("Left=" + std::to_string(left) + "\r\nTop=" + std::to_string(top) + "\r\n"),
+                  std::string::npos)
+            << saved;
+    }
 }
 
 TEST(Win32Window, EndOfTheWindowsSessionSavesTheSettings) {

@@ -1,10 +1,10 @@
 // The pictures through the Windows bitmap loader: what decodes, what does
 // not, the colour left out, and the box they fix.
 #include <gtest/gtest.h>
-
 #include <windows.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -103,10 +103,19 @@ TEST(Win32Pictures, SameImageAsTheSystemLoader) {
         {"24-bit, bottom-up", BitmapFile(5, 3, RGB(10, 20, 30), RGB(200, 100, 50)), true},
         {"1-bit", Dib(3, 2, 1, BI_RGB, palette.substr(0, 8), std::string("\xA0\0\0\0\x40\0\0\0", 8)), true},
         {"4-bit", Dib(3, 2, 4, BI_RGB, palette, std::string("\x01\x20\0\0\x32\x10\0\0", 8)), true},
-        {"8-bit, four colours used", Dib(2, 2, 8, BI_RGB, palette, std::string("\x00\x03\0\0\x02\x01\0\0", 8)), true},
+        {"8-bit, four colours used",
+         Dib(2, 2, 8, BI_RGB, palette, std::string("\x00\x03\0\0\x02\x01\0\0", 8)), true},
         {"16-bit, 5-6-5 masks", Dib(2, 1, 16, BI_BITFIELDS, masks, std::string("\x1F\0\xE0\x07", 4)), true},
-        {"32-bit, masks", Dib(2, 1, 32, BI_BITFIELDS, masks32, std::string("\x01\x02\x03\0\xFF\x80\x00\0", 8)), true},
+        {"32-bit, masks",
+         Dib(2, 1, 32, BI_BITFIELDS, masks32, std::string("\x01\x02\x03\0\xFF\x80\x00\0", 8)), true},
         {"4-bit, run-length", Dib(4, 1, 4, 2, palette, std::string("\x04\x12\0\x01", 4)), true},
+        {"24-bit declaring 256 colours and holding none",
+         [] {
+             std::string bytes = BitmapFile(5, 3, RGB(10, 20, 30), RGB(200, 100, 50));
+             Put32(bytes, 46, 256);
+             return bytes;
+         }(),
+         true},
     };
     ProgramFolder folder;
     for (const auto& row : rows) {
@@ -127,6 +136,81 @@ TEST(Win32Pictures, SameImageAsTheSystemLoader) {
         EXPECT_EQ(PixelsOf(picture.Image.Get(), mine.bmWidth, mine.bmHeight),
                   PixelsOf(system.Get(), theirs.bmWidth, theirs.bmHeight));
     }
+}
+
+// Files the system would take and draw as nothing, and one too large to be
+// read at all: each gets its message and the placeholder.
+TEST(Win32Pictures, FilesDrawnAsNothingOrTooLargeAreRefused) {
+    const std::string palette = std::string("\x10\x20\x30\0\xF0\xE0\xD0\0\0\0\xFF\0\0\xFF\0\0", 16);
+    const std::string allOnes(12, '\xFF');
+    ProgramFolder folder;
+    folder.MakeFolder("Data");
+    // Run-length codes, whole and ended, for a picture stored top-down.
+    folder.Write("Data\\ALFA.bmp", Dib(4, -2, 8, BI_RLE8, palette, std::string("\4\1\0\0\4\2\0\1", 8)));
+    folder.Write("Data\\ALLARD.bmp", Dib(2, 1, 16, BI_BITFIELDS, allOnes, std::string("\x1F\0\xE0\x07", 4)));
+    folder.Write("Data\\AMDB4.bmp",
+                 BitmapFile(41, 27, RGB(1, 2, 3), RGB(1, 2, 3)) + std::string(2 << 20, '\0'));
+    std::vector<std::string> complaints;
+    PictureSet pictures;
+    pictures.LoadPictures(folder.Path(), [&](const std::string& message) { complaints.push_back(message); });
+    ASSERT_EQ(complaints.size(), 64u);
+    const std::string data = "Файл " + folder.Path() + "Data\\";
+    EXPECT_EQ(complaints[0], data + "ALFA.bmp не удалось прочитать как рисунок BMP!");
+    EXPECT_EQ(complaints[1], data + "ALLARD.bmp не удалось прочитать как рисунок BMP!");
+    EXPECT_EQ(complaints[2],
+              data + "AMDB4.bmp слишком велик для рисунка размером до 512\u00a0×\u00a0512 точек!");
+    for (int model = 1; model <= 3; ++model) EXPECT_EQ(pictures.PictureOf(model).Width, 60) << model;
+}
+
+std::uint16_t Le16(const std::string& bytes, std::size_t at) {
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) |
+                                      static_cast<unsigned char>(bytes[at + 1]) << 8);
+}
+
+// The bytes a DIB section is made from, put against memory that may not be
+// read: the section must find its colour table within them.
+TEST(Win32Pictures, TheSectionReadsNothingPastTheBytesHandedOver) {
+    const auto withColourCount = [](std::string bytes, std::uint32_t count) {
+        Put32(bytes, 46, count);
+        return bytes;
+    };
+    const std::string masks32("\0\0\xFF\0\0\xFF\0\0\xFF\0\0\0", 12);
+    const FileRow rows[] = {
+        {"24-bit declaring 256 colours",
+         withColourCount(BitmapFile(5, 3, RGB(10, 20, 30), RGB(1, 2, 3)), 256), true},
+        {"32-bit with masks declaring 1000 colours",
+         withColourCount(Dib(2, 1, 32, BI_BITFIELDS, masks32, std::string(8, '\x40')), 1000), true},
+        {"1-bit declaring 200 colours, holding 2",
+         withColourCount(Dib(3, 2, 1, BI_RGB, std::string(8, '\x7F'), std::string("\xA0\0\0\0\x40\0\0\0", 8)),
+                         200),
+         true},
+        {"8-bit, the full table", Dib(2, 2, 8, BI_RGB, std::string(1024, '\x55'), std::string(8, '\x03')),
+         true},
+    };
+    SYSTEM_INFO system{};
+    GetSystemInfo(&system);
+    const std::size_t page = system.dwPageSize;
+    auto* pages =
+        static_cast<char*>(VirtualAlloc(nullptr, 2 * page, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+    ASSERT_NE(pages, nullptr);
+    DWORD old = 0;
+    ASSERT_TRUE(VirtualProtect(pages + page, page, PAGE_NOACCESS, &old));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string info = DibInfoBytes(row.bytes);
+        ASSERT_FALSE(info.empty());
+        char* at = pages + page - info.size();
+        std::memcpy(at, info.data(), info.size());
+        void* bits = nullptr;
+        Bitmap section(CreateDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(at), DIB_RGB_COLORS,
+                                        &bits, nullptr, 0));
+        // Wine answers a fault inside the call with the fault's code for a handle.
+        BITMAP made{};
+        ASSERT_EQ(GetObjectW(section.Get(), sizeof made, &made), static_cast<int>(sizeof made));
+        EXPECT_EQ(made.bmBitsPixel, Le16(info, 14));
+        EXPECT_NE(bits, nullptr);
+    }
+    VirtualFree(pages, 0, MEM_RELEASE);
 }
 
 TEST(Win32Pictures, DamagedAndMissingFilesGiveTheirMessagesAndThePlaceholder) {

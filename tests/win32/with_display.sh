@@ -4,6 +4,7 @@
 # programs under Wine that make real windows. (A prefix whose wine server
 # started without a display makes no windows at all.)
 #   with_display.sh COMMAND [ARGUMENTS...]
+# KORVALEN_SCREEN gives the screen's size and depth (1280x1024x24 unless set).
 set -euo pipefail
 work=$(mktemp -d)
 pids=()
@@ -16,7 +17,7 @@ trap cleanup EXIT
 exec 3>"$work/display"
 # -noreset: otherwise the server resets when its last client (the probe
 # below) leaves, and a client connecting then, openbox, is refused.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 "${KORVALEN_SCREEN:-1280x1024x24}" -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
 pids+=($!)
 exec 3>&-
 for _ in $(seq 200); do [ "$(tail -c 1 "$work/display" 2>/dev/null | od -An -c | tr -d ' ')" = '\n' ] && break; sleep 0.1; done

@@ -8,9 +8,11 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScreen>
 #include <QStandardItemModel>
 #include <QToolTip>
 #include <QWindow>
+#include <vector>
 
 #include "core/catalogue.h"
 #include "ui/qt/design_font.h"
@@ -19,6 +21,7 @@
 #include "ui/qt/message_box.h"
 #include "ui/qt/physical_keys.h"
 #include "ui/qt/remap_list.h"
+#include "ui/window_place.h"
 #include "ui_edit.h"
 #include "ui_main.h"
 
@@ -82,6 +85,7 @@ void TForm1::SetUpControls() {
     }
     ui_->ComboBoxEx1->setModel(remaps);
     ui_->ComboBoxEx1->setCurrentIndex(-1);  // no selection until the settings give one
+    ShowCaptionStart(*ui_->ComboBoxEx1);
 
     // Radios belong to the window but lie over the panel.
     for (QWidget* radio : {ui_->RadioButton1, ui_->RadioButton2, ui_->RadioButton3}) radio->raise();
@@ -185,12 +189,33 @@ void TForm1::SetHint(HintOf control, std::string_view text) {
 }
 
 void TForm1::MoveWindow(WindowPlace place) {
-    const QPoint frame(place.Left, place.Top);
+    PlaceFrame(QPoint(place.Left, place.Top));
+    KeepWithinScreen();
+}
+
+void TForm1::PlaceFrame(const QPoint& frame) {
     move(frame);
     // A message box owned by the still hidden window has made its native
     // window already, and moving a made window places its client area; the
     // saved place is the frame's.
     if (QWindow* native = windowHandle(); native && !isVisible()) native->setFramePosition(frame);
+}
+
+// A place saved on a larger screen, or at another scale, may leave the window
+// partly or wholly out of reach. Before the window is shown its frame is not
+// known yet, so this runs once more when it first appears.
+void TForm1::KeepWithinScreen() {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.isEmpty()) return;
+    const auto rect = [](const QRect& r) {
+        return ScreenRect{r.x(), r.y(), r.x() + r.width(), r.y() + r.height()};
+    };
+    std::vector<ScreenRect> whole;
+    for (const QScreen* screen : screens) whole.push_back(rect(screen->geometry()));
+    const ScreenRect frame = rect(frameGeometry());
+    const QScreen* screen = screens.at(static_cast<qsizetype>(ScreenOf(frame, whole)));
+    const ScreenRect fitted = FitIntoWorkArea(frame, rect(screen->availableGeometry()));
+    if (fitted != frame) PlaceFrame(QPoint(fitted.Left, fitted.Top));
 }
 
 std::optional<WindowPlace> TForm1::CurrentPlace() const {
@@ -283,6 +308,13 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && watched == windowHandle() && windowHandle()) {
         // A drop-down list open over the window has the keys to itself.
         if (!QApplication::activePopupWidget()) FormKeyDown(*static_cast<QKeyEvent*>(event));
+        return false;
+    }
+    // The first time the window is seen, its frame is known.
+    if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle() && !shownOnce_ &&
+        windowHandle()->isExposed()) {
+        shownOnce_ = true;
+        KeepWithinScreen();
         return false;
     }
     auto* widget = qobject_cast<QWidget*>(watched);

@@ -81,6 +81,9 @@ private:
     void SetUpControls();
     void ConnectHandlers();
     void FitFont();
+    // Moves the frame's top-left corner to frame.
+    void PlaceFrame(const QPoint& frame);
+    void KeepWithinScreen();
     void FormKeyDown(const QKeyEvent& event);
     void DrawModelView(QPainter& painter, const ModelView& view);
     bool ShowHint(QWidget* widget, const QPoint& globalPosition);
@@ -95,6 +98,7 @@ private:
     PictureSet pictures_;
     QPointer<QWidget> hintShownFor_;  // no second hint until the pointer leaves it
     int redrawRequests_ = 0;
+    bool shownOnce_ = false;  // the place is checked again once the frame is known
     // Taken while the window is still shown: once hidden, X11 window managers
     // report a place shifted by the frame.
     std::optional<std::optional<WindowPlace>> closingPlace_;

@@ -47,16 +47,18 @@ QImage ReadPicture(const QString& path, const QString& shownPath, QString& compl
     const std::string shown = shownPath.toStdString();
     const QString unreadable = QString::fromStdString(PictureUnreadableText(shown));
     const QString tooLarge = QString::fromStdString(PictureTooLargeText(shown));
+    const QString fileTooLarge = QString::fromStdString(PictureFileTooLargeText(shown));
     bool overLimit = false;
     auto bytes = ReadPictureFile(path, overLimit);
     if (!bytes) {
-        complaint = overLimit ? tooLarge : unreadable;
+        complaint = overLimit ? fileTooLarge : unreadable;
         return {};
     }
     const std::string_view view(bytes->constData(), static_cast<std::size_t>(bytes->size()));
     switch (CheckBitmapFile(view)) {
         case BitmapCheck::Readable: break;
         case BitmapCheck::TooLarge: complaint = tooLarge; return {};
+        case BitmapCheck::FileTooLarge: complaint = fileTooLarge; return {};
         case BitmapCheck::Unreadable: complaint = unreadable; return {};
     }
     // The built-in BMP reader only: probing the other format plugins would

@@ -1,10 +1,39 @@
 #include "ui/qt/remap_list.h"
 
+#include <QComboBox>
+#include <QEvent>
+#include <QLineEdit>
 #include <cstring>
 
 #include "ui/remap_items.h"
 
 namespace korvalen::ui {
+namespace {
+
+// The list, not its edit box, is told of the focus: the box is reached only
+// through the list's own handler.
+class CaptionStartKeeper : public QObject {
+public:
+    explicit CaptionStartKeeper(QComboBox* list) : QObject(list), list_(list) {}
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::FocusOut && list_->lineEdit()) list_->lineEdit()->home(false);
+        return false;
+    }
+
+private:
+    QComboBox* list_;
+};
+
+}  // namespace
+
+void ShowCaptionStart(QComboBox& list) {
+    QLineEdit* edit = list.lineEdit();
+    if (!edit) return;
+    // The list sets the edit's text before it reports the new index.
+    QObject::connect(&list, &QComboBox::currentIndexChanged, edit, [edit] { edit->home(false); });
+    list.installEventFilter(new CaptionStartKeeper(&list));
+}
 
 QString RemapCaption(int index) {
     const std::string_view caption = RemapItemCaption(index);

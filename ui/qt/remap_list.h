@@ -6,8 +6,15 @@
 
 #include "ui/remap_items.h"
 
+class QComboBox;
+
 namespace korvalen::ui {
 
+// Keeps the start of the caption in view in the list's edit box, the remap
+// number first, as the Windows list shows it: after every change of the
+// selection and whenever the focus leaves the list. A line edit keeps its end
+// in view otherwise, which cuts the number off a caption wider than the box.
+void ShowCaptionStart(QComboBox& list);
 
 // The remap list's caption of item index (0..37).
 QString RemapCaption(int index);

@@ -14,6 +14,7 @@
 #include "ui/win32/remap_images.h"
 #include "ui/win32/resource_ids.h"
 #include "ui/win32/text.h"
+#include "ui/window_place.h"
 
 namespace korvalen::ui::win32 {
 namespace {
@@ -281,6 +282,20 @@ std::string TForm1::HintFor(HWND control) const {
 }
 
 void TForm1::MoveWindow(WindowPlace place) {
+    // A place saved on a larger screen, or before the scaling changed, may
+    // leave the window partly or wholly out of reach: the whole frame is
+    // kept within the work area of the screen it lands on.
+    RECT frame{};
+    GetWindowRect(window_, &frame);
+    OffsetRect(&frame, place.Left - frame.left, place.Top - frame.top);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (GetMonitorInfoW(MonitorFromRect(&frame, MONITOR_DEFAULTTONEAREST), &monitor)) {
+        const RECT& work = monitor.rcWork;
+        const ScreenRect fitted = FitIntoWorkArea({frame.left, frame.top, frame.right, frame.bottom},
+                                                  {work.left, work.top, work.right, work.bottom});
+        place = WindowPlace{fitted.Left, fitted.Top};
+    }
     SetWindowPos(window_, nullptr, place.Left, place.Top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     GetWindowRect(window_, &normalPlace_);
 }

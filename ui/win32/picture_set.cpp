@@ -38,7 +38,7 @@ CheckedFile ReadChecked(const std::wstring& path) {
     }
     CloseHandle(file);
     if (tooLarge) {
-        result.Check = BitmapCheck::TooLarge;
+        result.Check = BitmapCheck::FileTooLarge;
     } else if (read) {
         result.Check = CheckBitmapFile(result.Bytes);
     }
@@ -57,22 +57,20 @@ std::uint32_t Le32(std::string_view bytes, std::size_t at) {
 // opening and parsing the file a second time. Anything else, run-length
 // files and the oldest headers among them, is left to the loader.
 Bitmap DibFromCheckedBytes(std::string_view bytes) {
-    constexpr std::size_t FileHeaderSize = 14;
-    const std::uint32_t headerSize = Le32(bytes, FileHeaderSize);
-    if (headerSize != 40 && headerSize != 108 && headerSize != 124) return Bitmap();
+    // The section reads its colour table from behind the header, as far as
+    // the header's colour count says: it is given only what the check found,
+    // in a copy of its own, so read aligned.
+    const std::string info = DibInfoBytes(bytes);
+    if (info.empty()) return Bitmap();
     BITMAPINFOHEADER header{};
-    std::memcpy(&header, bytes.data() + FileHeaderSize, sizeof header);
-    if (header.biCompression != BI_RGB && header.biCompression != BI_BITFIELDS) return Bitmap();
-    // Checked above: the header, masks and colour table lie before the
-    // pixels, and every row is whole.
+    std::memcpy(&header, info.data(), sizeof header);
+    // Checked above: every row is whole.
     const std::size_t dataOffset = Le32(bytes, 10);
     const std::size_t stride = ((static_cast<std::size_t>(header.biWidth) * header.biBitCount + 31) / 32) * 4;
     const std::size_t rows = static_cast<std::size_t>(header.biHeight < 0 ? -header.biHeight : header.biHeight);
     if (dataOffset > bytes.size() || stride * rows > bytes.size() - dataOffset) return Bitmap();
-    // The header is copied out so the section reads it aligned.
-    std::string aligned(bytes.substr(FileHeaderSize, dataOffset - FileHeaderSize));
     void* bits = nullptr;
-    Bitmap bitmap(CreateDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(aligned.data()), DIB_RGB_COLORS,
+    Bitmap bitmap(CreateDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS,
                                    &bits, nullptr, 0));
     if (!bitmap || !bits) return Bitmap();
     std::memcpy(bits, bytes.data() + dataOffset, stride * rows);
@@ -156,7 +154,9 @@ PictureSet::ReadResult PictureSet::ReadPictures(std::string programDir) {
             picture = LoadBitmapFile(Wide(shown), &check);
             if (!picture.Image) {
                 result.Complaints.push_back(check == BitmapCheck::TooLarge ? PictureTooLargeText(shown)
-                                                                           : PictureUnreadableText(shown));
+                                            : check == BitmapCheck::FileTooLarge
+                                                ? PictureFileTooLargeText(shown)
+                                                : PictureUnreadableText(shown));
             }
         }
         if (!picture.Image) picture = Placeholder();

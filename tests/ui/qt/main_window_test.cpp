@@ -330,6 +330,44 @@ TEST_F(MainWindow, RemapList) {
     EXPECT_EQ(list->count(), 38) << "typed text is never added";
 }
 
+// A caption wider than the box shows its start, the remap number first, as
+// on Windows: after the settings, a pick by key, a pick from code and when
+// the focus leaves the list.
+TEST_F(MainWindow, RemapListShowsTheStartOfItsCaption) {
+    WriteSettings("[Model]\r\nRemap=7\r\n");
+    TForm1& form = Open();
+    ShowActive();
+    QComboBox* list = Controls().ComboBoxEx1;
+    QLineEdit* edit = list->lineEdit();
+    // The first character drawn at the left of the text, once painted.
+    const auto firstShown = [edit] {
+        edit->repaint();
+        return edit->cursorPositionAt(QPoint(edit->contentsRect().left() + 3, edit->height() / 2));
+    };
+    ASSERT_EQ(list->currentText(), "7 - оранж.-коричневый");
+    ASSERT_GT(edit->fontMetrics().horizontalAdvance(list->currentText()), edit->width())
+        << "a caption that does not fit";
+    EXPECT_EQ(firstShown(), 0) << "as the settings left it";
+
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    ASSERT_EQ(form.State().RemapChoice, 8);
+    EXPECT_EQ(firstShown(), 0) << "picked by key";
+
+    Controls().TrackBar1->setFocus();
+    EXPECT_EQ(firstShown(), 0) << "the focus gone";
+
+    list->setFocus(Qt::TabFocusReason);  // the whole text selected, as a tab in gives it
+    Controls().TrackBar1->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(firstShown(), 0) << "tabbed through";
+
+    for (int press = 0; press < 20; ++press) {
+        Press(Qt::Key_R, Qt::NoModifier, 27);
+        SCOPED_TRACE(list->currentText().toStdString());
+        EXPECT_EQ(firstShown(), 0) << "picked at random";
+    }
+}
+
 TEST_F(MainWindow, SliderByUser) {
     TForm1& form = Open();
     ShowActive();

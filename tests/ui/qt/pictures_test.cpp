@@ -161,7 +161,27 @@ TEST_F(Pictures, FilesWithoutTheirPixelsOrTooLargeAreReported) {
          "не удалось прочитать как рисунок BMP!"},
         {"BANKVAN", file([](BitmapBuilder& b) { b.width = 600; b.height = 20; b.ZeroPixels(); }),
          "слишком велик: рисунок больше 512\u00a0×\u00a0512 точек!"},
-        {"BMW", std::string(MaxPictureFileBytes + 1, 'x'), "слишком велик: рисунок больше 512\u00a0×\u00a0512 точек!"},
+        // Larger than any picture the set takes: not read, so nothing is
+        // known of its size.
+        {"BMW", std::string(MaxPictureFileBytes + 1, 'x'),
+         "слишком велик для рисунка размером до 512\u00a0×\u00a0512 точек!"},
+        {"BOXTRUCK", file([](BitmapBuilder& b) {
+             b.width = 4;
+             b.height = -4;
+             b.bits = 8;
+             b.compression = 1;
+             b.tableColours = 256;
+             b.pixels = std::string("\4\1\0\0\4\1\0\0\4\1\0\0\4\1\0\1", 16);  // whole, but top-down
+         }),
+         "не удалось прочитать как рисунок BMP!"},
+        {"BUG", file([](BitmapBuilder& b) {
+             b.bits = 16;
+             b.compression = 3;
+             b.masks = true;
+             b.maskValues = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
+             b.ZeroPixels();
+         }),
+         "не удалось прочитать как рисунок BMP!"},
     };
     for (const auto& row : rows) {
         std::ofstream(Dir() + "Data/" + row.model + ".bmp", std::ios::binary) << row.bytes;

@@ -1,0 +1,64 @@
+#include "ui/window_place.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace korvalen::ui {
+namespace {
+
+// The start of a span of the given length, moved by the least amount into
+// [low, high); a longer span starts at low.
+std::int64_t FitSpan(std::int64_t start, std::int64_t length, std::int64_t low, std::int64_t high) {
+    if (length >= high - low) return low;
+    return std::clamp(start, low, high - length);
+}
+
+// How far a span lies from another along one axis; 0 when they meet.
+std::int64_t Gap(std::int64_t start, std::int64_t end, std::int64_t otherStart, std::int64_t otherEnd) {
+    if (end <= otherStart) return otherStart - end;
+    if (otherEnd <= start) return start - otherEnd;
+    return 0;
+}
+
+std::int64_t Overlap(std::int64_t start, std::int64_t end, std::int64_t otherStart, std::int64_t otherEnd) {
+    return std::max<std::int64_t>(0, std::min(end, otherEnd) - std::max(start, otherStart));
+}
+
+}  // namespace
+
+ScreenRect FitIntoWorkArea(ScreenRect frame, ScreenRect workArea) {
+    const std::int64_t width = frame.Width(), height = frame.Height();
+    const auto left = static_cast<std::int32_t>(FitSpan(frame.Left, width, workArea.Left, workArea.Right));
+    const auto top = static_cast<std::int32_t>(FitSpan(frame.Top, height, workArea.Top, workArea.Bottom));
+    return {left, top, static_cast<std::int32_t>(left + width), static_cast<std::int32_t>(top + height)};
+}
+
+std::size_t ScreenOf(ScreenRect frame, std::span<const ScreenRect> screens) {
+    std::size_t best = 0;
+    std::int64_t bestShared = 0;
+    for (std::size_t i = 0; i < screens.size(); ++i) {
+        const ScreenRect& s = screens[i];
+        const std::int64_t shared = Overlap(frame.Left, frame.Right, s.Left, s.Right) *
+                                    Overlap(frame.Top, frame.Bottom, s.Top, s.Bottom);
+        if (shared > bestShared) {
+            best = i;
+            bestShared = shared;
+        }
+    }
+    if (bestShared > 0) return best;
+    // Nearest by the distance between the two rectangles (squared, in a
+    // double: gaps across the whole 32-bit range would overflow an integer).
+    double bestDistance = std::numeric_limits<double>::infinity();
+    for (std::size_t i = 0; i < screens.size(); ++i) {
+        const ScreenRect& s = screens[i];
+        const auto dx = static_cast<double>(Gap(frame.Left, frame.Right, s.Left, s.Right));
+        const auto dy = static_cast<double>(Gap(frame.Top, frame.Bottom, s.Top, s.Bottom));
+        if (dx * dx + dy * dy < bestDistance) {
+            best = i;
+            bestDistance = dx * dx + dy * dy;
+        }
+    }
+    return best;
+}
+
+}  // namespace korvalen::ui
