@@ -59,6 +59,9 @@ pids+=("$program")
 window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Korvalen 1.1$' | head -n 1) || fail "no window"
 sleep 0.5
 
+step "the window's class is the menu entry's StartupWMClass"
+xprop -id "$window" WM_CLASS | grep -q '= "korvalen", "Korvalen"$' || fail "$(xprop -id "$window" WM_CLASS)"
+
 step "window at its saved place, 162 x 311"
 for _ in $(seq 100); do xprop -id "$window" _NET_FRAME_EXTENTS | grep -q '=' && break; sleep 0.1; done
 read -r frame_left _ frame_top _ < <(xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')

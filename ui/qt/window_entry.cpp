@@ -32,7 +32,10 @@ int RunWindow(int argc, char** argv) {
 
     QApplication app(argc, argv);
     QApplication::setStyle(new HintStyle);
-    QApplication::setApplicationName(QStringLiteral("korvalen"));
+    // The window class is "korvalen", "Korvalen", as the menu entry's StartupWMClass
+    // expects: Qt takes the class from the application's name.
+    QApplication::setApplicationName(QStringLiteral("Korvalen"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.korvalen"));
     QApplication::setApplicationVersion(QStringLiteral("1.1"));
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(AppIconImage())));
 
