@@ -40,9 +40,9 @@ bool FolderWritable(const std::string& folder) {
     for (int attempt = 0; attempt < 8; ++attempt) {
         std::wstring part;
         for (int i = 0; i < 6; ++i, seed /= 36) part += letters[seed % 36];
-        const Handle probe(CreateFileW((base + part + L".tmp").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                       FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE,
-                                       nullptr));
+        const Handle probe(CreateFileW(
+            (base + part + L".tmp").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+            FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
         if (probe.Valid()) return true;
         if (GetLastError() != ERROR_FILE_EXISTS) return false;
         seed = seed * 6364136223846793005u + static_cast<std::uint64_t>(attempt) + 1;
@@ -54,7 +54,8 @@ bool MakeFolders(const std::string& folder) {
     // Every folder on the way, from the top; those that exist, and the drive
     // or the share's name, refuse harmlessly.
     const std::wstring wide = Widen(folder);
-    for (auto at = wide.find_first_of(L"\\/"); at != std::wstring::npos; at = wide.find_first_of(L"\\/", at + 1)) {
+    for (auto at = wide.find_first_of(L"\\/"); at != std::wstring::npos;
+         at = wide.find_first_of(L"\\/", at + 1)) {
         if (at > 0) CreateDirectoryW(wide.substr(0, at).c_str(), nullptr);
     }
     CreateDirectoryW(wide.c_str(), nullptr);

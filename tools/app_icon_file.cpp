@@ -91,12 +91,14 @@ std::string IconSvg() {
         path += Number(element.x) + ',' + Number(element.y);
     }
     const std::string side = std::to_string(AppIconSide);
-    std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
-                      side + "\" height=\"" + side + "\" viewBox=\"0 0 " + side + " " + side + "\">\n" +
-                      "  <rect width=\"" + side + "\" height=\"" + side + "\" fill=\"#000000\"/>\n";
+    std::string svg =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+        side + "\" height=\"" + side + "\" viewBox=\"0 0 " + side + " " + side + "\">\n" +
+        "  <rect width=\"" + side + "\" height=\"" + side + "\" fill=\"#000000\"/>\n";
     for (const auto& pen : korvalen::ui::AppIconPens) {
         char colour[8];
-        std::snprintf(colour, sizeof colour, "#%02x%02x%02x", qRed(pen.Colour), qGreen(pen.Colour), qBlue(pen.Colour));
+        std::snprintf(colour, sizeof colour, "#%02x%02x%02x", qRed(pen.Colour), qGreen(pen.Colour),
+                      qBlue(pen.Colour));
         svg += "  <path d=\"" + path + "\" fill=\"none\" stroke=\"" + colour + "\" stroke-width=\"" +
                Number(pen.Width) + "\" stroke-linecap=\"round\" stroke-linejoin=\"round\"/>\n";
     }

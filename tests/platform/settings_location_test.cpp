@@ -31,22 +31,47 @@ TEST(SettingsLocation, Decision) {
         bool userFile;
         SettingsLocation expected;
     } rows[] = {
-        {"portable folder its user may write", false, true, user, true,
+        {"portable folder its user may write",
+         false,
+         true,
+         user,
+         true,
          {program + "Settings.ini", program + "Settings.ini", program, false}},
-        {"read-only portable folder, a first start", false, false, user, false,
+        {"read-only portable folder, a first start",
+         false,
+         false,
+         user,
+         false,
          {program + "Settings.ini", user + "Settings.ini", user, true}},
-        {"read-only portable folder, the user's file made", false, false, user, true,
+        {"read-only portable folder, the user's file made",
+         false,
+         false,
+         user,
+         true,
          {user + "Settings.ini", user + "Settings.ini", user, true}},
-        {"system layout, a first start", true, false, user, false,
+        {"system layout, a first start",
+         true,
+         false,
+         user,
+         false,
          {program + "Settings.ini", user + "Settings.ini", user, true}},
         // Even root, who may write /usr/share, keeps settings of their own.
-        {"system layout, a folder root may write", true, true, user, true,
+        {"system layout, a folder root may write",
+         true,
+         true,
+         user,
+         true,
          {user + "Settings.ini", user + "Settings.ini", user, true}},
-        {"read-only folder, no user folder known", false, false, std::nullopt, false,
+        {"read-only folder, no user folder known",
+         false,
+         false,
+         std::nullopt,
+         false,
          {program + "Settings.ini", program + "Settings.ini", program, false}},
     };
     for (const auto& row : rows) {
-        const SettingsLocation got = DecideSettingsLocation({program, row.system, row.writable, row.userFolder, row.userFile});
+        const SettingsLocation got =
+            DecideSettingsLocation({program, row.system, row.writable, row.userFolder, row.userFile});
         EXPECT_EQ(got.ReadPath, row.expected.ReadPath) << row.name;
         EXPECT_EQ(got.WritePath, row.expected.WritePath) << row.name;
         EXPECT_EQ(got.Folder, row.expected.Folder) << row.name;
@@ -67,7 +92,8 @@ TEST(ResolveFolder, RelativeToTheProgram) {
         {"/bin/", "../../share/", "/share/"},  // no higher than the root
     };
     for (const auto& row : rows) {
-        EXPECT_EQ(ResolveFolder(row.program, row.relative), row.expected) << row.program << " + " << row.relative;
+        EXPECT_EQ(ResolveFolder(row.program, row.relative), row.expected)
+            << row.program << " + " << row.relative;
     }
 }
 
@@ -126,7 +152,8 @@ TEST(UserSettingsFolder, FromTheEnvironment) {
         {"/x/conf", "/home/u", "/x/conf/korvalen/"},
         {nullptr, "/home/u", "/home/u/.config/korvalen/"},
         {"", "/home/u", "/home/u/.config/korvalen/"},
-        {"relative/conf", "/home/u", "/home/u/.config/korvalen/"},  // ignored, as the base directory rules say
+        {"relative/conf", "/home/u",
+         "/home/u/.config/korvalen/"},  // ignored, as the base directory rules say
         {nullptr, nullptr, std::nullopt},
         {nullptr, "relative", std::nullopt},
     };
@@ -147,7 +174,8 @@ class TemporaryFolder {
 public:
     TemporaryFolder() {
         const auto base = std::filesystem::temp_directory_path();
-        for (int i = 0; !std::filesystem::create_directory(path_ = base / ("korvalen-location-" + std::to_string(i)));
+        for (int i = 0;
+             !std::filesystem::create_directory(path_ = base / ("korvalen-location-" + std::to_string(i)));
              ++i) {
         }
     }
@@ -191,10 +219,12 @@ TEST(SettingsFolderReady, MakesTheUsersFolderButNeverTheProgramsOwn) {
 // mount of a temporary folder. Mounting needs root; elsewhere the test skips.
 class ReadOnlyMount {
 public:
-    explicit ReadOnlyMount(const std::filesystem::path& source, const std::filesystem::path& target) : target_(target) {
+    explicit ReadOnlyMount(const std::filesystem::path& source, const std::filesystem::path& target)
+        : target_(target) {
         std::filesystem::create_directory(target);
         mounted_ = mount(source.c_str(), target.c_str(), nullptr, MS_BIND, nullptr) == 0;
-        if (mounted_ && mount(nullptr, target.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+        if (mounted_ &&
+            mount(nullptr, target.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
             umount2(target.c_str(), MNT_DETACH);
             mounted_ = false;
         }

@@ -16,7 +16,8 @@ struct AppIconPen {
     QRgb Colour;
     qreal Width;  // round caps and joins
 };
-inline constexpr std::array<AppIconPen, 2> AppIconPens{{{qRgb(0xF0, 0x48, 0x18), 9}, {qRgb(0xFF, 0xFF, 0xFF), 5}}};
+inline constexpr std::array<AppIconPen, 2> AppIconPens{
+    {{qRgb(0xF0, 0x48, 0x18), 9}, {qRgb(0xFF, 0xFF, 0xFF), 5}}};
 
 // The program's own icon, drawn here: a white brush-painted sign with
 // orange-red edges on a black square, in 256 colours, no transparent pixel;

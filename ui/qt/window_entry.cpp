@@ -49,7 +49,8 @@ int RunWindow(int argc, char** argv) {
     WindowEnvironment environment;
     // Data/ and the default Settings.ini: beside the program, or in the
     // system's folders under share/korvalen/.
-    environment.ProgramDir = platform::ResolveFolder(platform::ProgramDir().value_or("./"), KORVALEN_FILES_FROM_PROGRAM);
+    environment.ProgramDir =
+        platform::ResolveFolder(platform::ProgramDir().value_or("./"), KORVALEN_FILES_FROM_PROGRAM);
     environment.Seed = platform::ClockSeed();
     CloseOnSignals closeOnSignals;
     auto form = std::make_unique<TForm1>(std::move(environment));
