@@ -10,6 +10,7 @@
 #include "platform/clock_seed.h"
 #include "platform/files.h"
 #include "platform/program_path.h"
+#include "platform/settings_location.h"
 #include "platform/standard_output.h"
 
 namespace korvalen {
@@ -27,8 +28,9 @@ void RunConsoleMode() {
         SelectionState state;
         std::optional<std::string> file;
         if (auto dir = platform::ProgramDir()) {
-            state.ProgramDir = *dir;
-            file = platform::ReadProfileFile(SettingsPath(state.ProgramDir));
+            state.ProgramDir = platform::ResolveFolder(*dir, KORVALEN_FILES_FROM_PROGRAM);
+            // The file the window would read, wherever the user's settings are kept.
+            file = platform::ReadProfileFile(platform::LocateSettings(state.ProgramDir).ReadPath);
         }
         state = LoadConsoleSettings(file, std::move(state));
 

@@ -12,7 +12,8 @@ int Korvalen(int argc, char** argv) {
         RunConsoleMode();
         return 0;
     }
-    const std::string dir = platform::ProgramDir().value_or("./");
+    const std::string dir =
+        platform::ResolveFolder(platform::ProgramDir().value_or("./"), KORVALEN_WINDOW_FROM_PROGRAM);
     const std::string error = platform::StartWindowProgram(dir + KORVALEN_WINDOW_PROGRAM_NAME, argv);
     std::fprintf(stderr, "korvalen: %s\n", error.c_str());
     return 1;

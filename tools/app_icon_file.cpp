@@ -1,12 +1,17 @@
-// Writes the program's icon, as the Linux window draws it, into a Windows
-// icon file: one 48 x 48 image of 256 colours with no transparent pixels.
-// The Windows build's resources take the file this makes.
+// Writes the program's icon, as the Linux window draws it: into a Windows
+// icon file, one 48 x 48 image of 256 colours with no transparent pixels,
+// which the Windows build's resources take; into a PNG file of a given side
+// or an SVG file of the same drawing, for the desktop's icon theme.
 //
 //   app_icon_file OUTPUT.ico
+//   app_icon_file --png SIDE OUTPUT.png
+//   app_icon_file --svg OUTPUT.svg
 #include <QImage>
+#include <QPainterPath>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -67,11 +72,64 @@ std::string IconFile(const QImage& indexed) {
     return out;
 }
 
+std::string Number(qreal value) { return QString::number(value, 'g', 6).toStdString(); }
+
+// The same square, sign and pens as the window's icon, as vectors.
+std::string IconSvg() {
+    using korvalen::ui::AppIconSide;
+    std::string path;
+    const QPainterPath sign = korvalen::ui::AppIconSign();
+    for (int i = 0; i < sign.elementCount(); ++i) {
+        const QPainterPath::Element element = sign.elementAt(i);
+        if (!path.empty()) path += ' ';
+        switch (element.type) {
+            case QPainterPath::MoveToElement: path += 'M'; break;
+            case QPainterPath::LineToElement: path += 'L'; break;
+            case QPainterPath::CurveToElement: path += 'C'; break;
+            case QPainterPath::CurveToDataElement: break;
+        }
+        path += Number(element.x) + ',' + Number(element.y);
+    }
+    const std::string side = std::to_string(AppIconSide);
+    std::string svg =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+        side + "\" height=\"" + side + "\" viewBox=\"0 0 " + side + " " + side + "\">\n" +
+        "  <rect width=\"" + side + "\" height=\"" + side + "\" fill=\"#000000\"/>\n";
+    for (const auto& pen : korvalen::ui::AppIconPens) {
+        char colour[8];
+        std::snprintf(colour, sizeof colour, "#%02x%02x%02x", qRed(pen.Colour), qGreen(pen.Colour),
+                      qBlue(pen.Colour));
+        svg += "  <path d=\"" + path + "\" fill=\"none\" stroke=\"" + colour + "\" stroke-width=\"" +
+               Number(pen.Width) + "\" stroke-linecap=\"round\" stroke-linejoin=\"round\"/>\n";
+    }
+    return svg + "</svg>\n";
+}
+
+bool WriteFile(const char* name, const std::string& bytes) {
+    std::ofstream file(name, std::ios::binary);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (file.flush()) return true;
+    std::fprintf(stderr, "app_icon_file: cannot write %s\n", name);
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: app_icon_file OUTPUT.ico\n");
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "--svg" && argc == 3) return WriteFile(argv[2], IconSvg()) ? 0 : 1;
+    if (mode == "--png" && argc == 4) {
+        const int side = std::atoi(argv[2]);
+        if (side < 16 || side > 1024) {
+            std::fprintf(stderr, "app_icon_file: a side of 16 to 1024 pixels, not %s\n", argv[2]);
+            return 2;
+        }
+        if (korvalen::ui::AppIconImage(side).save(QString::fromLocal8Bit(argv[3]), "PNG")) return 0;
+        std::fprintf(stderr, "app_icon_file: cannot write %s\n", argv[3]);
+        return 1;
+    }
+    if (argc != 2 || mode.starts_with("--")) {
+        std::fprintf(stderr, "usage: app_icon_file OUTPUT.ico | --png SIDE OUTPUT.png | --svg OUTPUT.svg\n");
         return 2;
     }
     // Painting on an image needs no application object and no display.
@@ -80,12 +138,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "app_icon_file: the icon is not 48 x 48 in 256 colours\n");
         return 1;
     }
-    std::ofstream file(argv[1], std::ios::binary);
-    const std::string bytes = IconFile(indexed);
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!file.flush()) {
-        std::fprintf(stderr, "app_icon_file: cannot write %s\n", argv[1]);
-        return 1;
-    }
-    return 0;
+    return WriteFile(argv[1], IconFile(indexed)) ? 0 : 1;
 }

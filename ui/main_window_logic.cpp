@@ -4,6 +4,7 @@
 #include "core/integer_text.h"
 #include "core/settings.h"
 #include "platform/files.h"
+#include "platform/settings_location.h"
 #include "ui/template_dialog_logic.h"
 
 namespace korvalen::ui {
@@ -52,7 +53,9 @@ void MainWindowLogic::InitialiseMainWindow() {
 }
 
 void MainWindowLogic::LoadSettings() {
-    const auto file = platform::ReadProfileFile(SettingsPath(state_.ProgramDir));
+    // Decided once: the save goes where this start read from.
+    settings_ = platform::LocateSettings(state_.ProgramDir);
+    const auto file = platform::ReadProfileFile(settings_.ReadPath);
     if (!file) view_.ShowMessage("Файл Settings.ini не найден", ErrorCaption, IconWarning);
     const LoadedSettings loaded = korvalen::LoadSettings(file, state_);
     state_ = loaded.State;
@@ -67,11 +70,11 @@ void MainWindowLogic::FormDestroy() {
 }
 
 void MainWindowLogic::SaveSettings() {
-    if (!platform::DirectoryExists(state_.ProgramDir)) {
+    if (!platform::SettingsFolderReady(settings_)) {
         view_.ShowMessage("Каталог удалён!", ErrorCaption, IconWarning);
         return;
     }
-    const std::string path = SettingsPath(state_.ProgramDir);
+    const std::string path = settings_.WritePath;
     // Foreign sections are kept by editing the file as it is; one that exists
     // but cannot be read is not overwritten with only the program's keys.
     const bool exists = platform::FileExists(path);

@@ -7,6 +7,7 @@
 #include "core/random.h"
 #include "core/random_choice.h"
 #include "core/selection.h"
+#include "platform/settings_location.h"
 #include "ui/main_window_view.h"
 
 namespace korvalen::ui {
@@ -38,7 +39,8 @@ struct ModelView {
 // What TForm1's handlers decide, for any front end. It owns SelectionState,
 // RecentPicks, the random generator and the flags UpdatingControls and
 // FocusPending, and drives its view through MainWindowView (whose contract
-// it relies on). Settings.ini is read and written through the platform layer.
+// it relies on). Settings.ini is read and written through the platform layer,
+// where the platform's settings location says.
 class MainWindowLogic {
 public:
     MainWindowLogic(MainWindowView& view, std::string programDir, std::uint32_t seed);
@@ -84,6 +86,7 @@ private:
     std::uint32_t seed_;
     RandomGenerator random_;
     SelectionState state_;
+    platform::SettingsLocation settings_;
     RecentPicks recentPicks_;
     bool updatingControls_ = false;  // the program itself is moving a control
     bool focusPending_ = false;      // the first paint gives the slider the focus

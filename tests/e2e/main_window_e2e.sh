@@ -7,9 +7,11 @@ set -euo pipefail
 build=$1
 work=$(mktemp -d)
 pids=()
+mounts=()
 cleanup() {
   [ -n "${KEEP_E2E:-}" ] && { cat "$work"/*.log >&2; }
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for mount in "${mounts[@]}"; do umount -l "$mount" 2>/dev/null || true; done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -18,6 +20,10 @@ step() { echo "-- $*"; }
 
 cmake --install "$build" --prefix "$work/korvalen" >/dev/null
 folder=$work/korvalen
+# Where settings go when the program's folder may not be written; never the
+# tester's own.
+export XDG_CONFIG_HOME=$work/config
+user_settings=$XDG_CONFIG_HOME/korvalen/Settings.ini
 printf '[Mine]\r\nNote=kept\r\n[Position]\r\nLeft=200\r\nTop=150\r\n[Model]\r\nLastModel=11\r\n' > "$folder/Settings.ini"
 
 step "no display: one line on standard error and a failure exit"
@@ -52,6 +58,9 @@ program=$!
 pids+=("$program")
 window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Korvalen 1.1$' | head -n 1) || fail "no window"
 sleep 0.5
+
+step "the window's class is the menu entry's StartupWMClass"
+xprop -id "$window" WM_CLASS | grep -q '= "korvalen", "Korvalen"$' || fail "$(xprop -id "$window" WM_CLASS)"
 
 step "window at its saved place, 162 x 311"
 for _ in $(seq 100); do xprop -id "$window" _NET_FRAME_EXTENTS | grep -q '=' && break; sleep 0.1; done
@@ -214,6 +223,50 @@ xdotool key Return
 timeout 10 tail --pid="$program" -f /dev/null || fail "still running after the error box"
 [ "$(md5sum < "$folder/Settings.ini")" = "$before" ] || fail "a read-only Settings.ini was changed"
 chmod u+w "$folder/Settings.ini"
+[ -e "$XDG_CONFIG_HOME" ] && fail "a writable folder's settings went to the user's folder"
+
+# A folder that refuses writes to everyone, root included: a read-only bind
+# mount of the install. Writes to the install itself show through it.
+readonly_folder=$work/readonly
+mkdir "$readonly_folder"
+if ! mount --bind "$folder" "$readonly_folder" 2>/dev/null; then
+  echo "-- skipped the read-only folder: a bind mount needs root"
+else
+  mounts+=("$readonly_folder")
+  mount -o remount,bind,ro "$readonly_folder" || fail "cannot make the bind mount read-only"
+  folder=$readonly_folder  # for start()
+  console_line() { "$readonly_folder/korvalen" A; }
+
+  step "a read-only folder with Settings.ini: its values first, then the user's own file"
+  printf '[Model]\r\nAngle=45\r\n[String]\r\nString=first\r\n' > "$work/korvalen/Settings.ini"
+  before=$(md5sum < "$work/korvalen/Settings.ini")
+  [[ "$(console_line)" =~ ^first\ [0-9]+\ 45\ [A-Z0-9]+$ ]] || fail "console line without the folder's values: $(console_line)"
+  start
+  xdotool key End
+  sleep 0.3
+  xdotool key alt+x
+  ended "Alt+X in a read-only folder"
+  [ "$(md5sum < "$work/korvalen/Settings.ini")" = "$before" ] || fail "the read-only folder's Settings.ini changed"
+  settings=$(tr -d '\r' < "$user_settings") || fail "no $user_settings"
+  for expected in LastModel=64 String=first Angle=45; do
+    grep -qx "$expected" <<<"$settings" || fail "$expected not in the user's file: $settings"
+  done
+  [ "$(stat -c %a "$XDG_CONFIG_HOME")" = 700 ] || fail "the settings folder is open to others"
+  printf '[String]\r\nString=second\r\n' > "$work/korvalen/Settings.ini"
+  [[ "$(console_line)" =~ ^first\ [0-9]+\ 45\ [A-Z0-9]+$ ]] || fail "console line not from the user's file: $(console_line)"
+
+  step "a read-only folder without Settings.ini: the warning, then the user's own file"
+  rm "$work/korvalen/Settings.ini"
+  rm -rf "$XDG_CONFIG_HOME"
+  [[ "$(console_line)" =~ ^[0-9]+\ 0\ [A-Z0-9]+$ ]] || fail "console line with no file: $(console_line)"
+  start  # answers the missing-file warning
+  xdotool key alt+x
+  ended "Alt+X in a read-only folder without a file"
+  [ ! -e "$work/korvalen/Settings.ini" ] || fail "a file appeared in the read-only folder"
+  grep -qx Top=600 < <(tr -d '\r' < "$user_settings") || fail "the user's file was not made"
+fi
+folder=$work/korvalen
+
 # The window's frame as the X server has it: left, top, right and bottom
 # edges, in the server's pixels.
 frame_edges() {

@@ -8,10 +8,12 @@ set -euo pipefail
 build=$1
 work=$(mktemp -d)
 pids=()
+mounts=()
 cleanup() {
   [ -n "${KEEP_E2E:-}" ] && { cat "$work"/*.log >&2; }
   [ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null || true
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for mount in "${mounts[@]}"; do umount -l "$mount" 2>/dev/null || true; done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -186,6 +188,70 @@ settings=$(tr -d '\r' < "$folder/Settings.ini")
 grep -qx LastModel=64 <<<"$settings" || fail "the end of the session did not save: $settings"
 grep -qx Left=200 <<<"$settings" && grep -qx Top=150 <<<"$settings" || fail "the place moved: $settings"
 
+# Program Files refuses a user's writes; here a read-only bind mount of the
+# install, which refuses root too (a folder's read-only attribute would not).
+readonly_folder=$work/readonly
+mkdir "$readonly_folder"
+if ! mount --bind "$folder" "$readonly_folder" 2>/dev/null; then
+  echo "-- skipped the read-only folder: a bind mount needs root"
+else
+  mounts+=("$readonly_folder")
+  mount -o remount,bind,ro "$readonly_folder" || fail "cannot make the bind mount read-only"
+  appdata=$(winepath -u "$(wine cmd /c 'echo %APPDATA%' 2>/dev/null | tr -d '\r')" 2>/dev/null)
+  [ -d "$appdata" ] || fail "no %APPDATA% folder: '$appdata'"
+  user_settings=$appdata/Korvalen/Settings.ini
+  [ -e "$user_settings" ] && fail "a writable folder's settings went to %APPDATA%"
+  writable=$folder
+  folder=$readonly_folder  # for start()
+  console_line() { wine "$readonly_folder/korvalen.exe" A; }
+  close() {
+    xdotool windowactivate --sync "$window"
+    sleep 0.3
+    xdotool key alt+x
+    timeout 20 tail --pid="$program" -f /dev/null || fail "still running after Alt+X in a read-only folder"
+  }
+
+  step "a read-only folder with Settings.ini: its values first, then the user's own file"
+  printf '[Model]\r\nAngle=45\r\n[String]\r\nString=first\r\n' > "$writable/Settings.ini"
+  before=$(md5sum < "$writable/Settings.ini")
+  [[ "$(console_line)" =~ ^first\ [0-9]+\ 45\ [A-Z0-9]+$ ]] || fail "console line without the folder's values: $(console_line)"
+  start
+  xdotool windowactivate --sync "$window"
+  xdotool key End
+  sleep 0.3
+  close
+  [ "$(md5sum < "$writable/Settings.ini")" = "$before" ] || fail "the read-only folder's Settings.ini changed"
+  settings=$(tr -d '\r' < "$user_settings") || fail "no $user_settings"
+  for expected in LastModel=64 String=first Angle=45; do
+    grep -qx "$expected" <<<"$settings" || fail "$expected not in the user's file: $settings"
+  done
+  printf '[String]\r\nString=second\r\n' > "$writable/Settings.ini"
+  [[ "$(console_line)" =~ ^first\ [0-9]+\ 45\ [A-Z0-9]+$ ]] || fail "console line not from the user's file: $(console_line)"
+
+  step "a read-only folder without Settings.ini: the warning, then the user's own file"
+  rm "$writable/Settings.ini"
+  rm -rf "$appdata/Korvalen"
+  [[ "$(console_line)" =~ ^[0-9]+\ 0\ [A-Z0-9]+$ ]] || fail "console line with no file: $(console_line)"
+  wine "$folder/korvalen.exe" >"$work/korvalen.log" 2>&1 &
+  program=$!
+  pids+=("$program")
+  timeout 60 xdotool search --sync --onlyvisible --name '^Ошибка$' >/dev/null || fail "no missing-file warning"
+  sleep 0.3
+  xdotool key Return
+  # The box's windows going away while the search walks the tree fail it.
+  window=""
+  for _ in 1 2 3; do
+    window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Korvalen 1.1$' 2>/dev/null | head -n 1) && break
+    sleep 0.5
+  done
+  [ -n "$window" ] || fail "no window"
+  sleep 0.5
+  close
+  [ ! -e "$writable/Settings.ini" ] || fail "a file appeared in the read-only folder"
+  grep -qx Top=600 < <(tr -d '\r' < "$user_settings") || fail "the user's file was not made"
+  folder=$writable
+fi
+
 step "a fresh start on an 800 x 600 screen: the whole window on the screen"
 wineserver -k 2>/dev/null || true
 wineserver -w 2>/dev/null || true
@@ -201,7 +267,7 @@ pids+=($!)
 wm=""
 for _ in $(seq 200); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && { wm=up; break; }; sleep 0.1; done
 [ -n "$wm" ] || fail "openbox did not start on the small screen: $(cat "$work/openbox-small.log")"
-rm "$folder/Settings.ini"
+rm -f "$folder/Settings.ini"
 wine "$folder/korvalen.exe" >"$work/korvalen.log" 2>&1 &
 program=$!
 pids+=("$program")

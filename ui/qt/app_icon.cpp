@@ -5,10 +5,7 @@
 
 namespace korvalen::ui {
 
-QImage AppIconImage() {
-    QImage image(48, 48, QImage::Format_RGB32);
-    image.fill(Qt::black);
-
+QPainterPath AppIconSign() {
     // A quick brush sign: a heavy downstroke, a sweep across it and a flick,
     // each stroke tapering like a brush lifted off the paper.
     QPainterPath sign;
@@ -20,14 +17,22 @@ QImage AppIconImage() {
     sign.cubicTo(28, 30, 33, 36, 39, 41);
     sign.moveTo(30, 26);
     sign.lineTo(34, 22);
+    return sign;
+}
+
+QImage AppIconImage(int side) {
+    QImage image(side, side, QImage::Format_RGB32);
+    image.fill(Qt::black);
 
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
+    if (side != AppIconSide) painter.scale(qreal(side) / AppIconSide, qreal(side) / AppIconSide);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(QColor(0xF0, 0x48, 0x18), 9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawPath(sign);
-    painter.setPen(QPen(Qt::white, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawPath(sign);
+    const QPainterPath sign = AppIconSign();
+    for (const AppIconPen& pen : AppIconPens) {
+        painter.setPen(QPen(QColor(pen.Colour), pen.Width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPath(sign);
+    }
     painter.end();
 
     return image.convertToFormat(QImage::Format_Indexed8).convertToFormat(QImage::Format_RGB32);

@@ -32,7 +32,10 @@ int RunWindow(int argc, char** argv) {
 
     QApplication app(argc, argv);
     QApplication::setStyle(new HintStyle);
-    QApplication::setApplicationName(QStringLiteral("korvalen"));
+    // The window class is "korvalen", "Korvalen", as the menu entry's StartupWMClass
+    // expects: Qt takes the class from the application's name.
+    QApplication::setApplicationName(QStringLiteral("Korvalen"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.korvalen"));
     QApplication::setApplicationVersion(QStringLiteral("1.1"));
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(AppIconImage())));
 
@@ -44,7 +47,10 @@ int RunWindow(int argc, char** argv) {
     }
 
     WindowEnvironment environment;
-    environment.ProgramDir = platform::ProgramDir().value_or("./");
+    // Data/ and the default Settings.ini: beside the program, or in the
+    // system's folders under share/korvalen/.
+    environment.ProgramDir =
+        platform::ResolveFolder(platform::ProgramDir().value_or("./"), KORVALEN_FILES_FROM_PROGRAM);
     environment.Seed = platform::ClockSeed();
     CloseOnSignals closeOnSignals;
     auto form = std::make_unique<TForm1>(std::move(environment));

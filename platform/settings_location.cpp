@@ -1,0 +1,47 @@
+#include "platform/settings_location.h"
+
+#include "platform/files.h"
+
+namespace korvalen::platform {
+namespace {
+
+constexpr const char* FileName = "Settings.ini";
+
+#ifdef KORVALEN_SYSTEM_LAYOUT
+constexpr bool SystemLayout = true;
+#else
+constexpr bool SystemLayout = false;
+#endif
+
+}  // namespace
+
+SettingsLocation DecideSettingsLocation(const SettingsFacts& facts) {
+    const std::string beside = facts.FilesDir + FileName;
+    // With nowhere of the user's own, the program's folder is all there is:
+    // a save that it refuses then says so with the file's path.
+    if ((!facts.SystemLayout && facts.FilesDirWritable) || !facts.UserFolder) {
+        return {beside, beside, facts.FilesDir, false};
+    }
+    const std::string own = *facts.UserFolder + FileName;
+    return {facts.UserFileExists ? own : beside, own, *facts.UserFolder, true};
+}
+
+SettingsLocation LocateSettings(const std::string& filesDir) {
+    SettingsFacts facts;
+    facts.FilesDir = filesDir;
+    facts.SystemLayout = SystemLayout;
+    // Only what the decision needs: the console line runs this at every start.
+    if (SystemLayout || !(facts.FilesDirWritable = FolderWritable(filesDir))) {
+        facts.UserFolder = UserSettingsFolder();
+        facts.UserFileExists = facts.UserFolder && FileExists(*facts.UserFolder + FileName);
+    }
+    return DecideSettingsLocation(facts);
+}
+
+bool SettingsFolderReady(const SettingsLocation& location) {
+    if (!location.PerUser) return DirectoryExists(location.Folder);
+    MakeFolders(location.Folder);
+    return true;
+}
+
+}  // namespace korvalen::platform

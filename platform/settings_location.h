@@ -1,0 +1,57 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace korvalen::platform {
+
+// Where Settings.ini is read and where it is saved. A portable folder that
+// its user may write keeps the file beside the program. Installed in the
+// system's folders, or in a folder the user may not write (a shared install,
+// Program Files, a read-only medium), each user gets a file of their own in
+// their settings folder, and the program folder's file, if there is one,
+// gives a new user's first values.
+struct SettingsLocation {
+    std::string ReadPath;   // the file the window and the console line read
+    std::string WritePath;  // the file a save replaces
+    // The folder of WritePath, ending in a separator. The user's own is made
+    // at the first save; the program's own is never made, only looked for.
+    std::string Folder;
+    bool PerUser = false;
+};
+
+// What the decision looks at, as the platform finds it.
+struct SettingsFacts {
+    std::string FilesDir;                   // the program's files, ending in a separator
+    bool SystemLayout = false;              // installed in the system's folders
+    bool FilesDirWritable = false;          // the user may create files in FilesDir
+    std::optional<std::string> UserFolder;  // the user's folder for this program, ending in a separator
+    bool UserFileExists = false;            // UserFolder holds a Settings.ini
+};
+
+SettingsLocation DecideSettingsLocation(const SettingsFacts& facts);
+
+// The user's settings folder for this program, ending in a separator:
+// $XDG_CONFIG_HOME/korvalen/ (by default ~/.config/korvalen/) on Linux,
+// %APPDATA%\Korvalen\ on Windows; nothing when the environment names none.
+std::optional<std::string> UserSettingsFolder();
+
+// Whether the user may create a file in the folder, as a save would. Asked of
+// the system, not of the permission bits: a read-only mount refuses root too,
+// and on Windows a folder's read-only attribute refuses nothing.
+bool FolderWritable(const std::string& folder);
+
+// The location for the program whose files are in filesDir (Data/ and the
+// default Settings.ini), decided once for a run: a save goes where the start
+// read from, even if the folder has changed meanwhile.
+SettingsLocation LocateSettings(const std::string& filesDir);
+
+// Before a save: false when the program's own folder is gone, which the
+// window reports. The user's own folder is made here, parents and all, when
+// it is missing; if that fails the write reports it with the file's path.
+bool SettingsFolderReady(const SettingsLocation& location);
+
+// Makes the folder and the missing folders above it; true when it is there.
+bool MakeFolders(const std::string& folder);
+
+}  // namespace korvalen::platform

@@ -1,0 +1,40 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "platform/files.h"
+#include "platform/settings_location.h"
+
+namespace korvalen::platform {
+
+std::optional<std::string> UserSettingsFolder() {
+    // A relative XDG_CONFIG_HOME is to be ignored, as the base directory
+    // rules say: it would move with the current directory.
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (config && config[0] == '/') return std::string(config) + "/korvalen/";
+    // HOME alone: a look-up in the user database would load code into a
+    // static program.
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') return std::string(home) + "/.config/korvalen/";
+    return std::nullopt;
+}
+
+bool FolderWritable(const std::string& folder) {
+    // The kernel answers for a read-only mount (EROFS) and for access control
+    // lists, not only for the mode bits.
+    return access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+bool MakeFolders(const std::string& folder) {
+    // Every folder on the way, from the top; those that exist refuse
+    // harmlessly. Settings are the user's own business: a folder made here
+    // is theirs alone.
+    for (auto slash = folder.find('/', 1); slash != std::string::npos; slash = folder.find('/', slash + 1)) {
+        mkdir(folder.substr(0, slash).c_str(), 0700);
+    }
+    mkdir(folder.c_str(), 0700);
+    return DirectoryExists(folder);
+}
+
+}  // namespace korvalen::platform

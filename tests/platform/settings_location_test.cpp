@@ -1,0 +1,272 @@
+#include "platform/settings_location.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "platform/program_path.h"
+
+#ifdef _WIN32
+#include "platform/win32.h"
+#else
+#include <sys/mount.h>
+#include <sys/stat.h>
+#endif
+
+namespace korvalen::platform {
+namespace {
+
+TEST(SettingsLocation, Decision) {
+    const std::string program = "/opt/k/";
+    const std::string user = "/home/u/.config/korvalen/";
+    const struct {
+        const char* name;
+        bool system;
+        bool writable;
+        std::optional<std::string> userFolder;
+        bool userFile;
+        SettingsLocation expected;
+    } rows[] = {
+        {"portable folder its user may write",
+         false,
+         true,
+         user,
+         true,
+         {program + "Settings.ini", program + "Settings.ini", program, false}},
+        {"read-only portable folder, a first start",
+         false,
+         false,
+         user,
+         false,
+         {program + "Settings.ini", user + "Settings.ini", user, true}},
+        {"read-only portable folder, the user's file made",
+         false,
+         false,
+         user,
+         true,
+         {user + "Settings.ini", user + "Settings.ini", user, true}},
+        {"system layout, a first start",
+         true,
+         false,
+         user,
+         false,
+         {program + "Settings.ini", user + "Settings.ini", user, true}},
+        // Even root, who may write /usr/share, keeps settings of their own.
+        {"system layout, a folder root may write",
+         true,
+         true,
+         user,
+         true,
+         {user + "Settings.ini", user + "Settings.ini", user, true}},
+        {"read-only folder, no user folder known",
+         false,
+         false,
+         std::nullopt,
+         false,
+         {program + "Settings.ini", program + "Settings.ini", program, false}},
+    };
+    for (const auto& row : rows) {
+        const SettingsLocation got =
+            DecideSettingsLocation({program, row.system, row.writable, row.userFolder, row.userFile});
+        EXPECT_EQ(got.ReadPath, row.expected.ReadPath) << row.name;
+        EXPECT_EQ(got.WritePath, row.expected.WritePath) << row.name;
+        EXPECT_EQ(got.Folder, row.expected.Folder) << row.name;
+        EXPECT_EQ(got.PerUser, row.expected.PerUser) << row.name;
+    }
+}
+
+TEST(ResolveFolder, RelativeToTheProgram) {
+    const struct {
+        const char* program;
+        const char* relative;
+        const char* expected;
+    } rows[] = {
+        {"/opt/korvalen/", "", "/opt/korvalen/"},
+        {"/usr/bin/", "../share/korvalen/", "/usr/share/korvalen/"},
+        {"/usr/libexec/korvalen/", "../../share/korvalen/", "/usr/share/korvalen/"},
+        {"/usr/local/bin/", "./../share//korvalen", "/usr/local/share/korvalen/"},
+        {"/bin/", "../../share/", "/share/"},  // no higher than the root
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(ResolveFolder(row.program, row.relative), row.expected)
+            << row.program << " + " << row.relative;
+    }
+}
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        Set(value);
+    }
+    ~ScopedVariable() { Set(old_ ? old_->c_str() : nullptr); }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    void Set(const char* value) {
+#ifdef _WIN32
+        // The process's own block, which GetEnvironmentVariableW reads; the C
+        // runtime's copy is another.
+        SetEnvironmentVariableW(win32::Widen(name_).c_str(), value ? win32::Widen(value).c_str() : nullptr);
+        _putenv_s(name_.c_str(), value ? value : "");
+#else
+        if (value) {
+            setenv(name_.c_str(), value, 1);
+        } else {
+            unsetenv(name_.c_str());
+        }
+#endif
+    }
+    std::string name_;
+    std::optional<std::string> old_;
+};
+
+TEST(UserSettingsFolder, FromTheEnvironment) {
+#ifdef _WIN32
+    const struct {
+        const char* appData;
+        std::optional<std::string> expected;
+    } rows[] = {
+        {"C:\\Users\\u\\AppData\\Roaming", "C:\\Users\\u\\AppData\\Roaming\\Korvalen\\"},
+        {"C:\\Users\\u\\AppData\\Roaming\\", "C:\\Users\\u\\AppData\\Roaming\\Korvalen\\"},
+        {"\\\\server\\profiles\\u", "\\\\server\\profiles\\u\\Korvalen\\"},
+        {"\xd0\x9f\xd0\xb0\xd0\xbf\xd0\xba\xd0\xb0", std::nullopt},  // relative
+        {nullptr, std::nullopt},
+    };
+    for (const auto& row : rows) {
+        ScopedVariable appData("APPDATA", row.appData);
+        EXPECT_EQ(UserSettingsFolder(), row.expected) << (row.appData ? row.appData : "(unset)");
+    }
+#else
+    const struct {
+        const char* config;
+        const char* home;
+        std::optional<std::string> expected;
+    } rows[] = {
+        {"/x/conf", "/home/u", "/x/conf/korvalen/"},
+        {nullptr, "/home/u", "/home/u/.config/korvalen/"},
+        {"", "/home/u", "/home/u/.config/korvalen/"},
+        {"relative/conf", "/home/u",
+         "/home/u/.config/korvalen/"},  // ignored, as the base directory rules say
+        {nullptr, nullptr, std::nullopt},
+        {nullptr, "relative", std::nullopt},
+    };
+    for (const auto& row : rows) {
+        ScopedVariable config("XDG_CONFIG_HOME", row.config);
+        ScopedVariable home("HOME", row.home);
+        EXPECT_EQ(UserSettingsFolder(), row.expected)
+            << (row.config ? row.config : "(unset)") << ", " << (row.home ? row.home : "(unset)");
+    }
+#endif
+}
+
+std::string Slashed(const std::filesystem::path& path) {
+    return path.string() + static_cast<char>(std::filesystem::path::preferred_separator);
+}
+
+class TemporaryFolder {
+public:
+    TemporaryFolder() {
+        const auto base = std::filesystem::temp_directory_path();
+        for (int i = 0;
+             !std::filesystem::create_directory(path_ = base / ("korvalen-location-" + std::to_string(i)));
+             ++i) {
+        }
+    }
+    ~TemporaryFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+TEST(FolderWritable, AWritableFolderLeavesNothingBehind) {
+    TemporaryFolder folder;
+    EXPECT_TRUE(FolderWritable(Slashed(folder.Path())));
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
+    EXPECT_FALSE(FolderWritable(Slashed(folder.Path() / "missing")));
+}
+
+TEST(SettingsFolderReady, MakesTheUsersFolderButNeverTheProgramsOwn) {
+    TemporaryFolder folder;
+    const std::string program = Slashed(folder.Path() / "program");
+    EXPECT_FALSE(SettingsFolderReady({program + "Settings.ini", program + "Settings.ini", program, false}));
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "program"));
+
+    const std::string user = Slashed(folder.Path() / "config" / "korvalen");
+    EXPECT_TRUE(SettingsFolderReady({program + "Settings.ini", user + "Settings.ini", user, true}));
+    EXPECT_TRUE(std::filesystem::is_directory(folder.Path() / "config" / "korvalen"));
+#ifndef _WIN32
+    struct stat info {};
+    ASSERT_EQ(stat((folder.Path() / "config").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+#endif
+}
+
+#ifndef _WIN32
+// A folder that refuses writes to everyone, root included: a read-only bind
+// mount of a temporary folder. Mounting needs root; elsewhere the test skips.
+class ReadOnlyMount {
+public:
+    explicit ReadOnlyMount(const std::filesystem::path& source, const std::filesystem::path& target)
+        : target_(target) {
+        std::filesystem::create_directory(target);
+        mounted_ = mount(source.c_str(), target.c_str(), nullptr, MS_BIND, nullptr) == 0;
+        if (mounted_ &&
+            mount(nullptr, target.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+            umount2(target.c_str(), MNT_DETACH);
+            mounted_ = false;
+        }
+    }
+    ~ReadOnlyMount() {
+        if (mounted_) umount2(target_.c_str(), MNT_DETACH);
+    }
+    ReadOnlyMount(const ReadOnlyMount&) = delete;
+    ReadOnlyMount& operator=(const ReadOnlyMount&) = delete;
+    bool Mounted() const { return mounted_; }
+
+private:
+    std::filesystem::path target_;
+    bool mounted_ = false;
+};
+
+TEST(LocateSettings, AReadOnlyProgramFolder) {
+    TemporaryFolder folder;
+    std::filesystem::create_directory(folder.Path() / "program");
+    std::ofstream(folder.Path() / "program" / "Settings.ini") << "[String]\r\nString=first\r\n";
+    const ReadOnlyMount readOnly(folder.Path() / "program", folder.Path() / "mounted");
+    if (!readOnly.Mounted()) GTEST_SKIP() << "a read-only bind mount needs root";
+    const std::string program = Slashed(folder.Path() / "mounted");
+    const std::string user = Slashed(folder.Path() / "config" / "korvalen");
+    const ScopedVariable config("XDG_CONFIG_HOME", (folder.Path() / "config").c_str());
+
+    EXPECT_FALSE(FolderWritable(program));
+    SettingsLocation first = LocateSettings(program);
+    EXPECT_EQ(first.ReadPath, program + "Settings.ini");  // the first values
+    EXPECT_EQ(first.WritePath, user + "Settings.ini");
+    EXPECT_TRUE(first.PerUser);
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "config"));  // made at the first save, not before
+
+    ASSERT_TRUE(SettingsFolderReady(first));
+    std::ofstream(user + "Settings.ini") << "[String]\r\nString=mine\r\n";
+    EXPECT_EQ(LocateSettings(program).ReadPath, user + "Settings.ini");
+
+    // The same folder, writable: the portable rule, the user's file unseen.
+    EXPECT_EQ(LocateSettings(Slashed(folder.Path() / "program")).ReadPath,
+              Slashed(folder.Path() / "program") + "Settings.ini");
+}
+#endif
+
+}  // namespace
+}  // namespace korvalen::platform
