@@ -79,6 +79,7 @@ private:
                                                    std::string_view dialogModelName) override;
 
     void SetUpControls();
+    void SetUpAfterFirstPaint();
     void ConnectHandlers();
     void FitFont();
     void FormKeyDown(const QKeyEvent& event);
@@ -95,6 +96,7 @@ private:
     PictureSet pictures_;
     QPointer<QWidget> hintShownFor_;  // no second hint until the pointer leaves it
     int redrawRequests_ = 0;
+    bool painted_ = false;
     // Taken while the window is still shown: once hidden, X11 window managers
     // report a place shifted by the frame.
     std::optional<std::optional<WindowPlace>> closingPlace_;
