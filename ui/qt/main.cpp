@@ -44,9 +44,6 @@ TForm1::TForm1(WindowEnvironment environment, QWidget* parent)
       environment_(std::move(environment)),
       logic_(*this, environment_.ProgramDir, environment_.Seed) {
     if (!environment_.PutOnClipboard) environment_.PutOnClipboard = PutOnSystemClipboard;
-    // Reading the pictures touches no widget: it runs beside the making of
-    // the controls, which it would otherwise delay by about as long again.
-    pictures_.StartReading(FileName(environment_.ProgramDir));
     SetUpControls();
     ConnectHandlers();
     logic_.InitialiseMainWindow();

@@ -7,11 +7,12 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
+#include <QtEndian>
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
-#include <system_error>
 
 #include "core/catalogue.h"
 #include "ui/bitmap_file.h"
@@ -89,13 +90,18 @@ std::optional<QImage> ReadPlainTrueColour(std::string_view bytes) {
     };
     const uchar* const bottomLeft = row(height - 1);
     const QRgb key = qRgb(bottomLeft[2], bottomLeft[1], bottomLeft[0]);
+    const auto masked = [key](QRgb pixel) { return pixel == key ? QRgb{0} : pixel; };
     for (std::int32_t y = 0; y < height; ++y) {
         const uchar* in = row(y);
         auto* const out = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (std::int32_t x = 0; x < width; ++x, in += 3) {
-            const QRgb pixel = qRgb(in[2], in[1], in[0]);
-            out[x] = pixel == key ? QRgb{0} : pixel;
+        // Blue, green and red with the next pixel's blue, read at once; the
+        // last pixel of a row byte by byte, since nothing need follow it.
+        for (std::int32_t x = 0; x + 1 < width; ++x, in += 3) {
+            std::uint32_t bytes4;
+            std::memcpy(&bytes4, in, sizeof bytes4);
+            out[x] = masked(qFromLittleEndian(bytes4) | 0xff000000u);
         }
+        out[width - 1] = masked(qRgb(in[2], in[1], in[0]));
     }
     return image;
 }
@@ -201,7 +207,6 @@ QImage PictureSet::Placeholder() {
 
 PictureSet::ReadResult PictureSet::ReadPictures(const QString& programDir) {
     ReadResult result;
-    result.ProgramDir = programDir;
     result.Pictures.reserve(ModelCount);
     const QString dataName = QFileInfo(QString::fromLatin1(ModelPicturePath(1))).path();
     const QString dataDir = FindFolder(programDir, dataName);
@@ -235,20 +240,8 @@ PictureSet::ReadResult PictureSet::ReadPictures(const QString& programDir) {
     return result;
 }
 
-void PictureSet::StartReading(const QString& programDir) {
-    try {
-        reading_ = std::async(std::launch::async, &PictureSet::ReadPictures, programDir);
-    } catch (const std::system_error&) {
-        // No thread to be had: LoadPictures reads them itself.
-    }
-}
-
 void PictureSet::LoadPictures(const QString& programDir, const Complaint& complain) {
-    ReadResult read;
-    if (reading_.valid()) read = reading_.get();
-    if (read.ProgramDir != programDir || read.Pictures.size() != std::size_t{ModelCount}) {
-        read = ReadPictures(programDir);
-    }
+    ReadResult read = ReadPictures(programDir);
     pictures_ = std::move(read.Pictures);
     maxPictureWidth_ = 0;
     int maxHeight = 0;

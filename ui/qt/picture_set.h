@@ -4,7 +4,6 @@
 #include <QString>
 
 #include <functional>
-#include <future>
 #include <vector>
 
 namespace korvalen::ui {
@@ -24,14 +23,10 @@ public:
 
     // The pictures of one folder as read, with what was wrong with them.
     struct ReadResult {
-        QString ProgramDir;
         std::vector<QImage> Pictures;     // position model - 1
         std::vector<QString> Complaints;  // in model order
     };
 
-    // Starts reading the pictures of programDir on a thread of their own, so
-    // that the window's controls are made meanwhile; LoadPictures takes them.
-    void StartReading(const QString& programDir);
     // Loads Data/<identifier>.bmp for every model from programDir. A file that
     // is missing or does not decode is reported and replaced by a drawn
     // placeholder.
@@ -44,12 +39,10 @@ public:
     int PictureBoxHeight() const { return pictureBoxHeight_; }
 
     static QImage Placeholder();
-    // Reads and decodes the pictures of programDir; touches no widget, so it
-    // runs on any thread.
+    // Reads and decodes the pictures of programDir, each file once.
     static ReadResult ReadPictures(const QString& programDir);
 
 private:
-    std::future<ReadResult> reading_;
     std::vector<QImage> pictures_;  // position model - 1
     int maxPictureWidth_ = 0;
     int pictureBoxHeight_ = 0;
