@@ -1,54 +1,79 @@
 // Starts a window and ends at its first paint, so a process run measures
-// start-up to first paint.
+// start-up to first paint. The process ends there at once, as the Windows
+// probe does: nothing is saved or taken down, which is no part of a start.
 //
-//   startup_probe korvalen PROGRAM_DIR   the main window with its pictures
+//   startup_probe korvalen PROGRAM_DIR   the window program's own start, with its pictures
 //   startup_probe bare                   a bare Qt window of the same size
 //   startup_probe text                   the same with one editable combo box: the
 //                                        first text and text input any such window pays
+//   startup_probe controls               the same with the main window's controls alone
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QStandardItemModel>
 #include <QWidget>
 
-#include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <memory>
+#include <string>
 
-#include "ui/qt/main.h"
+#include "ui/qt/design_font.h"
+#include "ui/qt/remap_list.h"
+#include "ui/qt/window_entry.h"
+#include "ui_main.h"
 
 namespace {
 
-class QuitOnFirstPaint : public QObject {
+class EndOnFirstPaint : public QObject {
 public:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) QMetaObject::invokeMethod(qApp, &QApplication::quit, Qt::QueuedConnection);
+        // Queued, so that the paint this event starts is done and sent first.
+        if (event->type() == QEvent::Paint) {
+            QMetaObject::invokeMethod(this, [] { std::_Exit(0); }, Qt::QueuedConnection);
+        }
         return false;
     }
 };
+
+// The main window's controls alone, from its form, in their places, with
+// their fonts, texts, items and images, and nothing of the program: what any
+// window made of them costs.
+void AddControls(QWidget& window, Ui::TForm1& controls) {
+    window.setFont(korvalen::ui::DesignFont(14));
+    controls.setupUi(&window);
+    controls.SpeedButton1->setFont(korvalen::ui::SmallFont(9));
+    auto* remaps = new QStandardItemModel(korvalen::ui::RemapItemCount, 1, controls.ComboBoxEx1);
+    for (int index = 0; index < korvalen::ui::RemapItemCount; ++index) {
+        remaps->setItem(index, new QStandardItem(QIcon(QPixmap::fromImage(korvalen::ui::RemapImage(index))),
+                                                 korvalen::ui::RemapCaption(index)));
+    }
+    controls.ComboBoxEx1->setModel(remaps);
+    controls.ComboBoxEx1->setCurrentIndex(-1);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) return 2;
-    const bool text = std::strcmp(argv[1], "text") == 0;
-    const bool bare = text || std::strcmp(argv[1], "bare") == 0;
-    if (!bare && argc < 3) return 2;
-    std::string programDir = bare ? std::string() : std::string(argv[2]) + "/";
+    EndOnFirstPaint end;
     int qtArgc = 1;
-    QApplication app(qtArgc, argv);
-    QuitOnFirstPaint quit;
-    std::unique_ptr<QWidget> window;
-    if (bare) {
-        window = std::make_unique<QWidget>();
-        window->setFixedSize(162, 311);
-        if (text) (new QComboBox(window.get()))->setEditable(true);
-    } else {
-        korvalen::ui::WindowEnvironment environment;
-        environment.ProgramDir = programDir;
-        environment.Seed = 1;
-        window = std::make_unique<korvalen::ui::TForm1>(std::move(environment));
+    if (std::strcmp(argv[1], "korvalen") == 0) {
+        if (argc < 3) return 2;
+        korvalen::ui::WindowStart start;
+        start.ProgramDir = std::string(argv[2]) + "/";
+        start.Showing = [&end](QWidget& window) { window.installEventFilter(&end); };
+        return korvalen::ui::RunWindow(qtArgc, argv, start);
     }
-    window->installEventFilter(&quit);
-    window->show();
+    const bool text = std::strcmp(argv[1], "text") == 0;
+    const bool controls = std::strcmp(argv[1], "controls") == 0;
+    if (!text && !controls && std::strcmp(argv[1], "bare") != 0) return 2;
+    QApplication app(qtArgc, argv);
+    QWidget window;
+    window.setFixedSize(162, 311);
+    Ui::TForm1 form;
+    if (text) (new QComboBox(&window))->setEditable(true);
+    if (controls) AddControls(window, form);
+    window.installEventFilter(&end);
+    window.show();
     return app.exec();
 }

@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
-# Window start-up to first paint, with the 64 sample pictures, against a bare
-# Qt window of the same size; and peak memory against it. Both run under the
-# same X server (Xvfb, started here when there is no display), alternately.
-# Goals: time ratio at most 1.2, at most 10 MiB more memory.
+# Window start-up to first paint, with the 64 sample pictures: the window
+# program's own start (style, translations, icon, signal handling, the main
+# window), ended at its first paint. Against three floors under the same X
+# server (Xvfb, started here when there is no display), alternately, with peak
+# memory: a bare Qt window of the same size; the same with one editable combo
+# box, the first text and text input any such window pays; and the same with
+# the main window's controls alone, what Qt takes for the controls the window
+# must have. Goals: at most 1.15 times the bare window and 1.1 times the combo
+# box; no more memory than the program took before.
 #
 # Then what starting the window through korvalen adds: korvalen handing its
 # process to the window program, against the window program started directly.
@@ -31,10 +36,10 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
-echo "== against a bare window (the goal's floor)"
-"$build/bench/spawn_ratio" "$runs" -- "$build/bench/startup_probe" korvalen "$folder" -- "$build/bench/startup_probe" bare
-echo "== against a bare window with one editable combo box (Qt's first fonts and input method)"
-"$build/bench/spawn_ratio" "$runs" -- "$build/bench/startup_probe" korvalen "$folder" -- "$build/bench/startup_probe" text
+echo "== against a bare window, the same with one editable combo box (Qt's first fonts and input method),"
+echo "   and the same with the main window's controls alone (Qt's own for those controls)"
+"$build/bench/spawn_ratio" "$runs" -- "$build/bench/startup_probe" korvalen "$folder" \
+  -- "$build/bench/startup_probe" bare -- "$build/bench/startup_probe" text -- "$build/bench/startup_probe" controls
 
 # korvalen passes its arguments on, so the probe, put in the window program's
 # place, sees the same arguments either way.

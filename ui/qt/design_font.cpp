@@ -1,15 +1,47 @@
 #include "ui/qt/design_font.h"
 
+#include <QFontDatabase>
 #include <QStringList>
 
 namespace korvalen::ui {
+namespace {
 
-QFont DesignFont(int pixelSize) {
+// The first of families that is installed, alone. Given a list, Qt asks the
+// system for stand-ins of each missing family before it tries the next, a
+// search that costs a window's start-up more than all its controls' text; the
+// family it settles on is this one.
+QStringList InstalledFamily(const QStringList& families) {
+    const QStringList installed = QFontDatabase::families();
+    for (const QString& family : families) {
+        if (installed.contains(family, Qt::CaseInsensitive)) return {family};
+    }
+    return families;
+}
+
+QFont Font(const QStringList& families, int pixelSize) {
     QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                      QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans")});
+    font.setFamilies(families);
     font.setPixelSize(pixelSize);
     return font;
+}
+
+const QStringList DesignFamilies{QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                                 QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                                 QStringLiteral("DejaVu Sans")};
+
+}  // namespace
+
+QFont DesignFont(int pixelSize) {
+    static const QStringList families = InstalledFamily(DesignFamilies);
+    return Font(families, pixelSize);
+}
+
+QFont SmallFont(int pixelSize) {
+    // Where "Small Fonts" is missing, the system's own stand-in for it on
+    // Debian, DejaVu Sans, as it showed when Qt searched for one.
+    static const QStringList families = InstalledFamily(
+        QStringList{QStringLiteral("Small Fonts"), QStringLiteral("DejaVu Sans")} + DesignFamilies);
+    return Font(families, pixelSize);
 }
 
 }  // namespace korvalen::ui

@@ -8,4 +8,7 @@ namespace korvalen::ui {
 // have: the first of a few similar families that is there stands in.
 QFont DesignFont(int pixelSize);
 
+// The About button's "Small Fonts", or the first stand-in that is there.
+QFont SmallFont(int pixelSize);
+
 }  // namespace korvalen::ui

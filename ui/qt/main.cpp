@@ -90,16 +90,8 @@ void TForm1::SetUpControls() {
     // Radios belong to the window but lie over the panel.
     for (QWidget* radio : {ui_->RadioButton1, ui_->RadioButton2, ui_->RadioButton3}) radio->raise();
 
-    QFont small(QStringLiteral("Small Fonts"));
-    small.setPixelSize(9);
-    ui_->SpeedButton1->setFont(small);
+    ui_->SpeedButton1->setFont(SmallFont(9));
     FitFont();
-
-    int widest = 0;
-    for (int index = 0; index < RemapItemCount; ++index) {
-        widest = std::max(widest, ui_->ComboBoxEx1->fontMetrics().horizontalAdvance(RemapCaption(index)));
-    }
-    ui_->ComboBoxEx1->view()->setMinimumWidth(widest + ui_->ComboBoxEx1->iconSize().width() + 32);
 
     for (QWidget* widget : findChildren<QWidget*>()) widget->setToolTipDuration(HintDuration);
     // Controls are opaque over the window's own drawing, as on Windows: a
@@ -110,6 +102,17 @@ void TForm1::SetUpControls() {
     setToolTipDuration(HintDuration);
     ui_->Button1->setMouseTracking(true);
     ui_->Button3->setMouseTracking(true);
+}
+
+// What the first paint does not need, done once the window is on the screen.
+void TForm1::SetUpAfterFirstPaint() {
+    // The drop-down list is as wide as its longest caption; measuring all 38
+    // would delay the first paint, and the list cannot open before it.
+    int widest = 0;
+    for (int index = 0; index < RemapItemCount; ++index) {
+        widest = std::max(widest, ui_->ComboBoxEx1->fontMetrics().horizontalAdvance(RemapCaption(index)));
+    }
+    ui_->ComboBoxEx1->view()->setMinimumWidth(widest + ui_->ComboBoxEx1->iconSize().width() + 32);
 }
 
 // A wider stand-in is made smaller until every caption fits its control.
@@ -364,6 +367,10 @@ void TForm1::RedrawModelView() {
 }
 
 void TForm1::paintEvent(QPaintEvent*) {
+    if (!painted_) {
+        painted_ = true;
+        QMetaObject::invokeMethod(this, &TForm1::SetUpAfterFirstPaint, Qt::QueuedConnection);
+    }
     const ModelView view = logic_.FormPaint();
     QPainter painter(this);
     DrawModelView(painter, view);

@@ -79,6 +79,7 @@ private:
                                                    std::string_view dialogModelName) override;
 
     void SetUpControls();
+    void SetUpAfterFirstPaint();
     void ConnectHandlers();
     void FitFont();
     // Moves the frame's top-left corner to frame.
@@ -99,6 +100,7 @@ private:
     QPointer<QWidget> hintShownFor_;  // no second hint until the pointer leaves it
     int redrawRequests_ = 0;
     bool shownOnce_ = false;  // the place is checked again once the frame is known
+    bool painted_ = false;
     // Taken while the window is still shown: once hidden, X11 window managers
     // report a place shifted by the frame.
     std::optional<std::optional<WindowPlace>> closingPlace_;

@@ -21,6 +21,12 @@ public:
     // Called once per picture that could not be had, with the text to show.
     using Complaint = std::function<void(const QString& message)>;
 
+    // The pictures of one folder as read, with what was wrong with them.
+    struct ReadResult {
+        std::vector<QImage> Pictures;     // position model - 1
+        std::vector<QString> Complaints;  // in model order
+    };
+
     // Loads Data/<identifier>.bmp for every model from programDir. A file that
     // is missing or does not decode is reported and replaced by a drawn
     // placeholder.
@@ -33,6 +39,8 @@ public:
     int PictureBoxHeight() const { return pictureBoxHeight_; }
 
     static QImage Placeholder();
+    // Reads and decodes the pictures of programDir, each file once.
+    static ReadResult ReadPictures(const QString& programDir);
 
 private:
     std::vector<QImage> pictures_;  // position model - 1

@@ -1,3 +1,5 @@
+#include "ui/qt/window_entry.h"
+
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -16,9 +18,8 @@
 #include "ui/qt/main.h"
 
 namespace korvalen::ui {
-namespace {
 
-int RunWindow(int argc, char** argv) {
+int RunWindow(int argc, char** argv, const WindowStart& start) {
     switch (ChooseDisplay(argc, argv)) {
         case DisplayChoice::None:
             // Failing silently would tell a caller the window had run.
@@ -50,18 +51,17 @@ int RunWindow(int argc, char** argv) {
     // Data/ and the default Settings.ini: beside the program, or in the
     // system's folders under share/korvalen/.
     environment.ProgramDir =
-        platform::ResolveFolder(platform::ProgramDir().value_or("./"), KORVALEN_FILES_FROM_PROGRAM);
+        start.ProgramDir ? *start.ProgramDir
+                         : platform::ResolveFolder(platform::ProgramDir().value_or("./"), KORVALEN_FILES_FROM_PROGRAM);
     environment.Seed = platform::ClockSeed();
     CloseOnSignals closeOnSignals;
     auto form = std::make_unique<TForm1>(std::move(environment));
     closeOnSignals.Watch(form.get());
+    if (start.Showing) start.Showing(*form);
     form->show();
     const int exitCode = app.exec();
     form.reset();  // writes Settings.ini; its error box still has a running application
     return exitCode;
 }
 
-}  // namespace
 }  // namespace korvalen::ui
-
-int main(int argc, char** argv) { return korvalen::ui::RunWindow(argc, argv); }

@@ -132,6 +132,19 @@ TEST_F(Pictures, FileFoundRegardlessOfCaseIsNamedAsItIs) {
         << "a missing one is named in the folder where it was looked for";
 }
 
+// The folder is listed once for all the pictures: a name spelt as asked is
+// taken before one that differs only in case, and an entry that is no file
+// is no picture.
+TEST_F(Pictures, NameAsWrittenComesFirstAndAFolderIsNoPicture) {
+    std::ofstream(Dir() + "Data/alfa.bmp", std::ios::binary) << "not a bitmap at all";
+    std::filesystem::remove(Dir() + "Data/BUS.bmp");
+    std::filesystem::create_directory(Dir() + "Data/BUS.bmp");
+    TForm1& form = Open();
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].Text, QString::fromStdString("Файл " + Dir() + "Data/BUS.bmp не найден!"));
+    EXPECT_NE(form.Pictures().Picture(1).size(), QSize(60, 60)) << "ALFA.bmp, not alfa.bmp";
+}
+
 // Files whose headers the decoder accepts but whose pixels are not all in
 // the file, and pictures beyond the size the set holds.
 TEST_F(Pictures, FilesWithoutTheirPixelsOrTooLargeAreReported) {
@@ -221,6 +234,50 @@ TEST_F(Pictures, LargestAllowedPictureIsShown) {
     TForm1& form = Open();
     EXPECT_TRUE(messages_.empty());
     EXPECT_EQ(form.Pictures().MaxPictureWidth(), MaxPictureSide);
+}
+
+// Plain 24-bit pictures are read without Qt's reader; what the window then
+// holds must be, pixel for pixel, what Qt's reader and the masking give:
+// rows padded to four bytes, stored from the bottom up or the top down, with
+// every header size such files come with.
+TEST_F(Pictures, PlainTrueColourPicturesReadAsQtReadsThem) {
+    const struct {
+        std::uint32_t headerSize;
+        std::int32_t width, height;
+    } rows[] = {{40, 1, 1},  {40, 2, 3},  {40, 3, 2},   {40, 5, 4},
+                {40, 7, -3}, {108, 3, 3}, {124, 5, -2}, {124, 6, 5}};
+    std::vector<std::string> files;
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        BitmapBuilder bitmap;
+        bitmap.headerSize = rows[i].headerSize;
+        bitmap.width = rows[i].width;
+        bitmap.height = rows[i].height;
+        bitmap.ZeroPixels();
+        // A few colours, so that some pixels match the bottom-left one and
+        // the row padding holds bytes a careless reader would take in.
+        for (std::size_t at = 0; at < bitmap.pixels.size(); ++at) {
+            bitmap.pixels[at] = static_cast<char>((at * 37 + i) % 5 * 60);
+        }
+        files.push_back(bitmap.Bytes());
+        std::ofstream(Dir() + "Data/" + std::string(ModelName(static_cast<std::int32_t>(i) + 1)) + ".bmp",
+                      std::ios::binary)
+            << files.back();
+    }
+    const PictureSet::ReadResult read = PictureSet::ReadPictures(QString::fromStdString(Dir()));
+    ASSERT_TRUE(read.Complaints.empty()) << read.Complaints.front().toStdString();
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const QImage expected = MaskedPicture(QImage::fromData(QByteArray::fromStdString(files[i]), "BMP"));
+        ASSERT_FALSE(expected.isNull()) << i;
+        const QImage& picture = read.Pictures[i];
+        EXPECT_EQ(picture.format(), expected.format()) << i;
+        ASSERT_EQ(picture.size(), expected.size()) << i;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                EXPECT_EQ(picture.pixel(x, y), expected.pixel(x, y))
+                    << "row " << i << " at " << x << "," << y;
+            }
+        }
+    }
 }
 
 // What the decoder gives back cannot always be held: the conversion then

@@ -1,0 +1,3 @@
+#include "ui/qt/window_entry.h"
+
+int main(int argc, char** argv) { return korvalen::ui::RunWindow(argc, argv); }
