@@ -26,6 +26,8 @@ std::string TooLargeReason() {
 }
 
 std::string UnreadableSettingsText(std::string_view path, std::string_view reason) {
+    // Windows ends its words with a full stop, which the brackets would double.
+    if (reason.ends_with('.')) reason.remove_suffix(1);
     std::string text = "Не удалось прочитать файл настроек\r\n";
     text += path;
     text += "\r\n(";

@@ -139,8 +139,10 @@ head -c 20 "$folder/Settings.ini" | cmp -s - <(printf '[Mine]\r\nNote=kept\r\n['
 
 step "a Settings.ini another program holds at the start: a message, the defaults, and the file left as it was"
 cp "$folder/Settings.ini" "$work/before.ini"
-# Held for longer than the program tries again, as an editor or a scanner may.
-wine "$build/tests/win32/hold_file.exe" "$(winepath -w "$folder/Settings.ini")" 10000 >"$work/hold.log" 2>&1 &
+# Held for longer than the program tries again, as an editor or a scanner may,
+# until the window is up.
+wine "$build/tests/win32/hold_file.exe" "$(winepath -w "$folder/Settings.ini")" "$(winepath -w "$work/release")" \
+  >"$work/hold.log" 2>&1 &
 holder=$!
 pids+=("$holder")
 for _ in $(seq 100); do grep -q held "$work/hold.log" && break; sleep 0.1; done
@@ -162,6 +164,7 @@ sleep 0.3
 line=$(xclip -o -selection clipboard)
 [ "$line" = "0 0 ALFA" ] || fail "not the defaults with a held file: '$line'"
 xdotool key End
+touch "$work/release"
 timeout 20 tail --pid="$holder" -f /dev/null || fail "the holder did not end"
 xdotool windowactivate --sync "$window"
 sleep 0.2

@@ -345,6 +345,9 @@ TEST_F(MainWindow, UnreadableSettingsMessage) {
               "Не удалось прочитать файл настроек\r\n/opt/korvalen/Settings.ini\r\n(Permission denied).\r\n\r\n"
               "Программа работает с настройками по умолчанию. Этот файл при выходе не будет перезаписан, "
               "поэтому изменения настроек за этот сеанс не сохранятся.");
+    const std::string start = "Не удалось прочитать файл настроек\r\nC:\\Korvalen\\Settings.ini\r\n(Sharing violation).";
+    EXPECT_EQ(UnreadableSettingsText("C:\\Korvalen\\Settings.ini", "Sharing violation.").substr(0, start.size()), start)
+        << "one full stop after the system's words";
     EXPECT_EQ(TooLargeReason(), "файл больше 16 МБ: такой большой файл настроек программа не читает");
 }
 

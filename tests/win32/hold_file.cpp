@@ -1,12 +1,12 @@
-// Holds a file open without sharing for a while, as an editor saving it, a
-// sync client or a virus scanner may, so that no other program can open it:
-//   hold_file.exe <file> <milliseconds>
+// Holds a file open without sharing, as an editor saving it, a sync client or
+// a virus scanner may, so that no other program can open it, until a second
+// file appears (a minute at most):
+//   hold_file.exe <file> <release file>
 // Writes "held" to standard output once it holds the file; exits with 1 when
 // it cannot open it.
 #include <windows.h>
 
 #include <cstdio>
-#include <cstdlib>
 
 int main(int argc, char** argv) {
     if (argc != 3) return 2;
@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     if (file == INVALID_HANDLE_VALUE) return 1;
     std::puts("held");
     std::fflush(stdout);
-    Sleep(static_cast<DWORD>(std::strtoul(argv[2], nullptr, 10)));
+    for (int wait = 0; wait < 1200 && GetFileAttributesA(argv[2]) == INVALID_FILE_ATTRIBUTES; ++wait) Sleep(50);
     CloseHandle(file);
     return 0;
 }
