@@ -32,7 +32,8 @@ void RunConsoleMode() {
         }
         // A file that could not be read gives the defaults, silently.
         const bool read = file.Outcome == platform::ProfileFile::Read;
-        state = LoadConsoleSettings(read ? std::optional<std::string_view>(file.Bytes) : std::nullopt, std::move(state));
+        state = LoadConsoleSettings(read ? std::optional<std::string_view>(file.Bytes) : std::nullopt,
+                                    std::move(state));
 
         // Drawn even when it is not written, like the remap of the window's line.
         const std::int32_t remap = RandomInteger(random, 0, RemapCount - 1);

@@ -19,7 +19,8 @@ using Clock = std::chrono::steady_clock;
 // every lookup has to pass all of them. At most bytes long: 16 MB is the
 // largest file the program reads.
 std::string File(std::size_t bytes) {
-    const std::string keys = "[Position]\r\nLeft=10\r\nTop=20\r\n[Model]\r\nLastModel=5\r\n[String]\r\nString=x\r\n";
+    const std::string keys =
+        "[Position]\r\nLeft=10\r\nTop=20\r\n[Model]\r\nLastModel=5\r\n[String]\r\nString=x\r\n";
     std::string file = "[Foreign]\r\n";
     for (std::size_t i = 0;; ++i) {
         const std::string line = "k" + std::to_string(i % 1000) + "=v\r\n";

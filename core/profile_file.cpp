@@ -32,7 +32,9 @@ std::string Utf16Bytes(std::u16string_view units, std::string_view oddByte) {
 
 }  // namespace
 
-bool IsUtf16Profile(std::string_view fileBytes) { return fileBytes.starts_with(Utf16Mark); }
+bool IsUtf16Profile(std::string_view fileBytes) {
+    return fileBytes.starts_with(Utf16Mark);
+}
 
 std::vector<std::optional<std::string>> ProfileFileValues(std::string_view fileBytes,
                                                           std::span<const ProfileKey> keys) {
@@ -63,7 +65,8 @@ std::string SetProfileFileValues(std::string_view fileBytes, std::span<const Pro
         texts.push_back(Cp1251ToUtf16(entry.Value));
         wideEntries.push_back({texts[texts.size() - 3], texts[texts.size() - 2], texts.back()});
     }
-    const std::string_view oddByte = fileBytes.substr(fileBytes.size() - (fileBytes.size() - Utf16Mark.size()) % 2);
+    const std::string_view oddByte =
+        fileBytes.substr(fileBytes.size() - (fileBytes.size() - Utf16Mark.size()) % 2);
     return Utf16Bytes(SetProfileValues(Utf16Units(fileBytes), wideEntries), oddByte);
 }
 

@@ -103,7 +103,9 @@ void FindKeys(View<Char> text, std::vector<KeyPlace<Char>>& places) {
         std::size_t end = begin;
         while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
         std::size_t next = end;
-        if (next < text.size()) next += text[next] == '\r' && next + 1 < text.size() && text[next + 1] == '\n' ? 2u : 1u;
+        if (next < text.size()) {
+            next += text[next] == '\r' && next + 1 < text.size() && text[next + 1] == '\n' ? 2u : 1u;
+        }
         const Line<Char> line = Classify(text, begin, end, next);
         begin = next;
         if (line.kind == LineKind::Section) {
@@ -177,7 +179,8 @@ Text<Char> SetValues(View<Char> text, std::span<const BasicProfileEntry<Char>> e
         const View<Char> section = Trim(entry.Section, NameBlanks<Char>);
         const View<Char> key = Trim(entry.Key, NameBlanks<Char>);
         Text<Char> value(entry.Value);
-        std::replace_if(value.begin(), value.end(), [](Char c) { return c == '\r' || c == '\n'; }, Char{' '});
+        std::replace_if(
+            value.begin(), value.end(), [](Char c) { return c == '\r' || c == '\n'; }, Char{' '});
         const auto same = std::find_if(writes.begin(), writes.end(), [&](const Write& w) {
             return SameName(w.section, section) && SameName(w.key, key);
         });

@@ -114,7 +114,9 @@ DiskRead ReadDiskFile(const std::string& path, std::uint64_t limit) {
     while (left > 0) {
         DWORD count = 0;
         const auto wanted = static_cast<DWORD>(left < sizeof buffer ? left : sizeof buffer);
-        if (!ReadFile(file.Get(), buffer, wanted, &count, nullptr)) return {DiskRead::Failed, {}, GetLastError()};
+        if (!ReadFile(file.Get(), buffer, wanted, &count, nullptr)) {
+            return {DiskRead::Failed, {}, GetLastError()};
+        }
         if (count == 0) break;
         bytes.append(buffer, count);
         left -= count;
@@ -126,8 +128,8 @@ DiskRead ReadDiskFile(const std::string& path, std::uint64_t limit) {
 std::string SystemReason(DWORD error) {
     wchar_t* text = nullptr;
     const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
-        0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
     std::wstring reason = length != 0 && text ? std::wstring(text, length) : std::wstring();
     LocalFree(text);
     while (!reason.empty() && (reason.back() == L'\r' || reason.back() == L'\n' || reason.back() == L' ')) {

@@ -32,8 +32,9 @@ std::string UnreadableSettingsText(std::string_view path, std::string_view reaso
     text += path;
     text += "\r\n(";
     text += reason;
-    text += ").\r\n\r\nПрограмма работает с настройками по умолчанию. Этот файл при выходе не будет "
-            "перезаписан, поэтому изменения настроек за этот сеанс не сохранятся.";
+    text +=
+        ").\r\n\r\nПрограмма работает с настройками по умолчанию. Этот файл при выходе не будет "
+        "перезаписан, поэтому изменения настроек за этот сеанс не сохранятся.";
     return text;
 }
 
@@ -76,10 +77,10 @@ void MainWindowLogic::LoadSettings() {
     } else if (file.Outcome != platform::ProfileFile::Read) {
         // Saving over it would replace the user's choices with the defaults.
         keepSettingsFile_ = true;
-        view_.ShowMessage(UnreadableSettingsText(path, file.Outcome == platform::ProfileFile::TooLarge
-                                                           ? TooLargeReason()
-                                                           : file.Reason),
-                          ErrorCaption, IconWarning);
+        view_.ShowMessage(
+            UnreadableSettingsText(
+                path, file.Outcome == platform::ProfileFile::TooLarge ? TooLargeReason() : file.Reason),
+            ErrorCaption, IconWarning);
     }
     const bool read = file.Outcome == platform::ProfileFile::Read;
     const LoadedSettings loaded =

@@ -91,10 +91,10 @@ TEST(ConsoleLine, LinesBySettings) {
         {"window keys ignored", "[Model]\r\nLastModel=11\r\nRemap=37\r\nAngle=400\r\n", "", true, 0},
         {"garbage", std::string(300, '\xff') + "\r\n=\r\n[[[\r\n\x00", "", true, 0},
         // The template ends at its NUL, so none reaches the line.
-        {"nul in the template", std::string("[String]\r\nString=ok\0tail\r\nRemEmpty=1\r\n", 38), "ok ", false, 0},
+        {"nul in the template", std::string("[String]\r\nString=ok\0tail\r\nRemEmpty=1\r\n", 38), "ok ",
+         false, 0},
         // Notepad's "Unicode": UTF-16LE after its mark; ä is not in code page 1251.
-        {"utf-16 file", Utf16File(u"[String]\r\nString=Мойä\r\nRemEmpty=1"),
-         "\xcc\xee\xe9? ", false, 0},
+        {"utf-16 file", Utf16File(u"[String]\r\nString=Мойä\r\nRemEmpty=1"), "\xcc\xee\xe9? ", false, 0},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -60,7 +60,7 @@ TEST(Cp1251, Utf16UnitByUnit) {
         {u"\u20ac\u0098", "\x88\x98"},
         {u"日ä", "??"},
         {u"\xd83d\xde00", "??"},  // a surrogate pair: two units the code page lacks
-        {u"\xdc00x", "?x"},         // a lone half
+        {u"\xdc00x", "?x"},       // a lone half
     };
     for (const auto& row : rows) EXPECT_EQ(Utf16ToCp1251(row.units), row.bytes);
     std::string all;

@@ -22,7 +22,8 @@ std::optional<std::string> Value(std::string_view file, std::string_view section
     return ProfileFileValues(file, keys).front();
 }
 
-std::string Set(std::string_view file, std::string_view section, std::string_view key, std::string_view value) {
+std::string Set(std::string_view file, std::string_view section, std::string_view key,
+                std::string_view value) {
     const ProfileEntry entries[] = {{section, key, value}};
     return SetProfileFileValues(file, entries);
 }
@@ -38,18 +39,21 @@ TEST(ProfileFile, Utf16IsReadAsTheCodePageGivesIt) {
         {"any case, blanks, lf", Utf16File(u" [ mODEL ]\n aNGLE = 90 \n"), "Model", "Angle", "90"},
         {"cyrillic", Utf16File(u"[String]\r\nString=Машина №1\r\n"), "String", "String",
          "\xcc\xe0\xf8\xe8\xed\xe0 \xb9\x31"},
-        {"what 1251 lacks", Utf16File(u"[String]\r\nString=日ä\xd83d\xde00.\r\n"), "String", "String", "????."},
+        {"what 1251 lacks", Utf16File(u"[String]\r\nString=日ä\xd83d\xde00.\r\n"), "String", "String",
+         "????."},
         {"nul ends the value", Utf16File(u"[String]\r\nString=ok\0tail\r\n"s), "String", "String", "ok"},
-        {"cut at 2047 units", Utf16File(u"[String]\r\nString=" + std::u16string(3000, u'ж')), "String", "String",
-         std::string(2047, '\xe6')},
+        {"cut at 2047 units", Utf16File(u"[String]\r\nString=" + std::u16string(3000, u'ж')), "String",
+         "String", std::string(2047, '\xe6')},
         {"absent", Utf16File(u"[Model]\r\n"), "Model", "Angle", std::nullopt},
         {"mark alone", "\xff\xfe", "Model", "Angle", std::nullopt},
         {"last odd byte", Utf16File(u"[Model]\r\nAngle=7") + "\x01", "Model", "Angle", "7"},
         // Read as 8-bit text, the units' zero bytes would hide every key.
         {"not 8-bit", Utf16File(u"[Model]\r\nAngle=7"), "Model", "Angle", "7"},
         // Windows reads a UTF-8 mark as bytes of the first line.
-        {"utf-8 mark", "\xef\xbb\xbf[Model]\r\nAngle=7\r\n[String]\r\nString=x", "Model", "Angle", std::nullopt},
-        {"after a utf-8 mark", "\xef\xbb\xbf[Model]\r\nAngle=7\r\n[String]\r\nString=x", "String", "String", "x"},
+        {"utf-8 mark", "\xef\xbb\xbf[Model]\r\nAngle=7\r\n[String]\r\nString=x", "Model", "Angle",
+         std::nullopt},
+        {"after a utf-8 mark", "\xef\xbb\xbf[Model]\r\nAngle=7\r\n[String]\r\nString=x", "String", "String",
+         "x"},
         {"big-endian mark is 8-bit", "\xfe\xff[Model]\r\nAngle=7\r\n", "Model", "Angle", std::nullopt},
     };
     for (const auto& row : rows) EXPECT_EQ(Value(row.file, row.section, row.key), row.value) << row.name;
@@ -69,8 +73,10 @@ TEST(ProfileFile, Utf16IsEditedInPlaceAndStaysUtf16) {
          Utf16File(foreign + u"[String]\r\nstring=Шаблон ?\r\n[X]\r\n")},
         {"new key in its section", Utf16File(u"[String]\r\nA=1\r\n\r\n" + foreign),
          Utf16File(u"[String]\r\nA=1\r\nString=Шаблон ?\r\n\r\n" + foreign)},
-        {"new section at the end", Utf16File(foreign), Utf16File(foreign + u"[String]\r\nString=Шаблон ?\r\n")},
-        {"last line without break", Utf16File(u"[String]\r\nString=1"), Utf16File(u"[String]\r\nString=Шаблон ?\r\n")},
+        {"new section at the end", Utf16File(foreign),
+         Utf16File(foreign + u"[String]\r\nString=Шаблон ?\r\n")},
+        {"last line without break", Utf16File(u"[String]\r\nString=1"),
+         Utf16File(u"[String]\r\nString=Шаблон ?\r\n")},
         {"mark alone", "\xff\xfe", Utf16File(u"[String]\r\nString=Шаблон ?\r\n")},
         {"last odd byte kept last", Utf16File(foreign) + "\x7f",
          Utf16File(foreign + u"[String]\r\nString=Шаблон ?\r\n") + "\x7f"},
@@ -85,7 +91,8 @@ TEST(ProfileFile, Utf16IsEditedInPlaceAndStaysUtf16) {
 
 TEST(ProfileFile, EightBitFilesAsBefore) {
     for (const std::string& before : {""s, "\xef\xbb\xbf[A]\r\nx=1\r\n"s, "\xfe\xff\x00[A]\r\n"s}) {
-        EXPECT_EQ(Set(before, "String", "String", "\xe6"), SetProfileValue(before, "String", "String", "\xe6"));
+        EXPECT_EQ(Set(before, "String", "String", "\xe6"),
+                  SetProfileValue(before, "String", "String", "\xe6"));
     }
 }
 

@@ -9,7 +9,9 @@ using namespace std::string_literals;
 using namespace std::string_view_literals;
 
 // The ASCII text in UTF-16 units, for the same rules on a UTF-16 file.
-std::u16string Wide(std::string_view ascii) { return {ascii.begin(), ascii.end()}; }
+std::u16string Wide(std::string_view ascii) {
+    return {ascii.begin(), ascii.end()};
+}
 std::optional<std::u16string> WideValue(const std::optional<std::string>& ascii) {
     return ascii ? std::optional(Wide(*ascii)) : std::nullopt;
 }
@@ -66,7 +68,8 @@ TEST(ProfileValue, ReadsByWindowsRules) {
         EXPECT_EQ(ProfileValue(row.text, row.section, row.key), row.value) << row.name;
         const std::u16string section = Wide(row.section), name = Wide(row.key);
         const ProfileKey16 key[] = {{section, name}};
-        EXPECT_EQ(ProfileValues(Wide(row.text), key).front(), WideValue(row.value)) << row.name << " in UTF-16";
+        EXPECT_EQ(ProfileValues(Wide(row.text), key).front(), WideValue(row.value))
+            << row.name << " in UTF-16";
     }
 }
 

@@ -166,11 +166,13 @@ TEST(SaveSettings, Utf16FileStaysUtf16) {
     ASSERT_EQ(after.size() % 2, 0u);
     std::u16string text;
     for (std::size_t i = 2; i < after.size(); i += 2) {
-        text += static_cast<char16_t>(static_cast<unsigned char>(after[i]) | static_cast<unsigned char>(after[i + 1]) << 8);
+        text += static_cast<char16_t>(static_cast<unsigned char>(after[i]) |
+                                      static_cast<unsigned char>(after[i + 1]) << 8);
     }
-    EXPECT_EQ(text, u"; Сохранено в Блокноте как «Юникод»\r\n[Чужой]\r\nИмя=日本語 ä ✓\r\n"
-                    u"[Position]\r\nLeft=1\r\nTop=2\r\n[model]\r\nlastmodel=11\r\nAngle=90\r\nRemap=5\r\n"
-                    u"[SearchMode]\r\nSearchMode=1\r\n[String]\r\nString=Шаблон\r\nRemEmpty=0\r\nAngEmpty=0\r\n");
+    EXPECT_EQ(text,
+              u"; Сохранено в Блокноте как «Юникод»\r\n[Чужой]\r\nИмя=日本語 ä ✓\r\n"
+              u"[Position]\r\nLeft=1\r\nTop=2\r\n[model]\r\nlastmodel=11\r\nAngle=90\r\nRemap=5\r\n"
+              u"[SearchMode]\r\nSearchMode=1\r\n[String]\r\nString=Шаблон\r\nRemEmpty=0\r\nAngEmpty=0\r\n");
     const auto loaded = LoadSettings(after, Defaults());
     EXPECT_EQ(loaded.State, state);
     EXPECT_EQ(loaded.Place, (WindowPlace{1, 2}));

@@ -143,7 +143,8 @@ TEST_F(Folder, ProfileFileHeldByAnotherProgramIsUnreadable) {
     EXPECT_EQ(file.Outcome, ProfileFile::Unreadable);
     EXPECT_EQ(file.Bytes, "");
     EXPECT_FALSE(file.Reason.empty());
-    EXPECT_EQ(file.Reason.find("код ошибки"), std::string::npos) << "the system's words, not a number: " << file.Reason;
+    EXPECT_EQ(file.Reason.find("код ошибки"), std::string::npos)
+        << "the system's words, not a number: " << file.Reason;
 }
 
 // A hold of a moment, the usual kind, is waited out.

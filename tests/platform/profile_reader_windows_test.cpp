@@ -100,8 +100,9 @@ std::string WindowsReaderUtf16(const fs::path& file, const Key& key) {
     value.resize(value.find(L'\0') == std::wstring::npos ? value.size() : value.find(L'\0'));
     if (value.empty()) return {};
     std::string bytes(value.size() * 2, '\0');
-    const int written = WideCharToMultiByte(1251, WC_NO_BEST_FIT_CHARS, value.data(), static_cast<int>(value.size()),
-                                            bytes.data(), static_cast<int>(bytes.size()), "?", nullptr);
+    const int written =
+        WideCharToMultiByte(1251, WC_NO_BEST_FIT_CHARS, value.data(), static_cast<int>(value.size()),
+                            bytes.data(), static_cast<int>(bytes.size()), "?", nullptr);
     bytes.resize(written > 0 ? static_cast<std::size_t>(written) : 0);
     return bytes;
 }
@@ -155,8 +156,8 @@ TEST(ProfileReader, MeansToTheProgramWhatItMeansToWindows) {
         const bool utf16 = IsUtf16Profile(text);
         for (const Key& key : KeysToLookUp(EightBitText(text))) {
             if (IsUnmeasured(name, key)) continue;
-            const std::string windows = utf16 ? WindowsReaderUtf16(fs::absolute(entry.path()), key)
-                                              : WindowsReader(file, key);
+            const std::string windows =
+                utf16 ? WindowsReaderUtf16(fs::absolute(entry.path()), key) : WindowsReader(file, key);
             const ProfileKey keys[] = {{key.section, key.key}};
             const std::string ours = ProfileFileValues(text, keys).front().value_or(Missing);
             const auto deviation = WineDeviations.find({name, key});

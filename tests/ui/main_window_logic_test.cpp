@@ -294,7 +294,8 @@ private:
 // the defaults, and leaves the file as it was at closing.
 TEST_F(MainWindow, SettingsUnreadableAtTheStartAreNotSavedOver) {
     namespace fs = std::filesystem;
-    static const std::string kept = "[Position]\r\nLeft=16\r\n[Model]\r\nLastModel=11\r\n[String]\r\nString=mine\r\n";
+    static const std::string kept =
+        "[Position]\r\nLeft=16\r\n[Model]\r\nLastModel=11\r\n[String]\r\nString=mine\r\n";
     const std::string path = dir_ + "Settings.ini";
     const struct {
         const char* name;
@@ -324,9 +325,9 @@ TEST_F(MainWindow, SettingsUnreadableAtTheStartAreNotSavedOver) {
             const OrdinaryUser user;
             logic_->InitialiseMainWindow();
         }
-        EXPECT_EQ(view_.Actions, (Actions{"message '" + UnreadableSettingsText(path, row.reason) + "' 'Ошибка' 48",
-                                          "move 0,600", "radio 1", "load pictures", "slider 1", "remap 0",
-                                          "angle '0'"}));
+        EXPECT_EQ(view_.Actions,
+                  (Actions{"message '" + UnreadableSettingsText(path, row.reason) + "' 'Ошибка' 48",
+                           "move 0,600", "radio 1", "load pictures", "slider 1", "remap 0", "angle '0'"}));
         EXPECT_EQ(logic_->State().Template, "");
         EXPECT_EQ(logic_->State().CurrentModel, 1);
 
@@ -341,12 +342,16 @@ TEST_F(MainWindow, SettingsUnreadableAtTheStartAreNotSavedOver) {
 }
 
 TEST_F(MainWindow, UnreadableSettingsMessage) {
-    EXPECT_EQ(UnreadableSettingsText("/opt/korvalen/Settings.ini", "Permission denied"),
-              "Не удалось прочитать файл настроек\r\n/opt/korvalen/Settings.ini\r\n(Permission denied).\r\n\r\n"
-              "Программа работает с настройками по умолчанию. Этот файл при выходе не будет перезаписан, "
-              "поэтому изменения настроек за этот сеанс не сохранятся.");
-    const std::string start = "Не удалось прочитать файл настроек\r\nC:\\Korvalen\\Settings.ini\r\n(Sharing violation).";
-    EXPECT_EQ(UnreadableSettingsText("C:\\Korvalen\\Settings.ini", "Sharing violation.").substr(0, start.size()), start)
+    EXPECT_EQ(
+        UnreadableSettingsText("/opt/korvalen/Settings.ini", "Permission denied"),
+        "Не удалось прочитать файл настроек\r\n/opt/korvalen/Settings.ini\r\n(Permission denied).\r\n\r\n"
+        "Программа работает с настройками по умолчанию. Этот файл при выходе не будет перезаписан, "
+        "поэтому изменения настроек за этот сеанс не сохранятся.");
+    const std::string start =
+        "Не удалось прочитать файл настроек\r\nC:\\Korvalen\\Settings.ini\r\n(Sharing violation).";
+    EXPECT_EQ(
+        UnreadableSettingsText("C:\\Korvalen\\Settings.ini", "Sharing violation.").substr(0, start.size()),
+        start)
         << "one full stop after the system's words";
     EXPECT_EQ(TooLargeReason(), "файл больше 16 МБ: такой большой файл настроек программа не читает");
 }

@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
     if (file == INVALID_HANDLE_VALUE) return 1;
     std::puts("held");
     std::fflush(stdout);
-    for (int wait = 0; wait < 1200 && GetFileAttributesA(argv[2]) == INVALID_FILE_ATTRIBUTES; ++wait) Sleep(50);
+    for (int wait = 0; wait < 1200 && GetFileAttributesA(argv[2]) == INVALID_FILE_ATTRIBUTES; ++wait)
+        Sleep(50);
     CloseHandle(file);
     return 0;
 }
