@@ -1,6 +1,7 @@
 #include "core/profile_text.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace korvalen {
 namespace {
@@ -18,15 +19,19 @@ Text<Char> Ascii(std::string_view ascii) {
     return Text<Char>(ascii.begin(), ascii.end());
 }
 
+template <typename Char>
+constexpr Char FileBlankUnits[] = {' ', '\t', '\v'};
+template <typename Char>
+constexpr Char NameBlankUnits[] = {' '};
 // Windows' reader skips vertical tabs as it skips blanks and tabs.
 template <typename Char>
-constexpr Char FileBlanks[] = {' ', '\t', '\v', 0};
+constexpr View<Char> FileBlanks{FileBlankUnits<Char>, std::size(FileBlankUnits<Char>)};
 // Of the names a program passes in, Windows drops blanks only.
 template <typename Char>
-constexpr Char NameBlanks[] = {' ', 0};
+constexpr View<Char> NameBlanks{NameBlankUnits<Char>, std::size(NameBlankUnits<Char>)};
 
 template <typename Char>
-View<Char> Trim(View<Char> text, const Char* blanks = FileBlanks<Char>) {
+View<Char> Trim(View<Char> text, View<Char> blanks = FileBlanks<Char>) {
     const auto first = text.find_first_not_of(blanks);
     if (first == View<Char>::npos) return {};
     const auto last = text.find_last_not_of(blanks);
