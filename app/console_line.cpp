@@ -26,13 +26,16 @@ void RunConsoleMode() {
         RandomGenerator random(platform::ClockSeed());
 
         SelectionState state;
-        std::optional<std::string> file;
+        platform::ProfileFile file;
         if (auto dir = platform::ProgramDir()) {
             state.ProgramDir = platform::ResolveFolder(*dir, KORVALEN_FILES_FROM_PROGRAM);
             // The file the window would read, wherever the user's settings are kept.
             file = platform::ReadProfileFile(platform::LocateSettings(state.ProgramDir).ReadPath);
         }
-        state = LoadConsoleSettings(file, std::move(state));
+        // A file that could not be read gives the defaults, silently.
+        const bool read = file.Outcome == platform::ProfileFile::Read;
+        state = LoadConsoleSettings(read ? std::optional<std::string_view>(file.Bytes) : std::nullopt,
+                                    std::move(state));
 
         // Drawn even when it is not written, like the remap of the window's line.
         const std::int32_t remap = RandomInteger(random, 0, RemapCount - 1);

@@ -16,12 +16,18 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // The program's keys at the end, behind a mass of short foreign lines, so
-// every lookup has to pass all of them.
+// every lookup has to pass all of them. At most bytes long: 16 MB is the
+// largest file the program reads.
 std::string File(std::size_t bytes) {
+    const std::string keys =
+        "[Position]\r\nLeft=10\r\nTop=20\r\n[Model]\r\nLastModel=5\r\n[String]\r\nString=x\r\n";
     std::string file = "[Foreign]\r\n";
-    for (std::size_t i = 0; file.size() < bytes; ++i) file += "k" + std::to_string(i % 1000) + "=v\r\n";
-    file += "[Position]\r\nLeft=10\r\nTop=20\r\n[Model]\r\nLastModel=5\r\n[String]\r\nString=x\r\n";
-    return file;
+    for (std::size_t i = 0;; ++i) {
+        const std::string line = "k" + std::to_string(i % 1000) + "=v\r\n";
+        if (file.size() + line.size() + keys.size() > bytes) break;
+        file += line;
+    }
+    return file + keys;
 }
 
 template <typename Work>

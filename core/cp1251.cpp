@@ -105,4 +105,21 @@ std::string Utf8ToCp1251(std::string_view utf8) {
 
 std::string FitToCp1251(std::string_view utf8) { return Cp1251ToUtf8(Utf8ToCp1251(utf8)); }
 
+std::u16string Cp1251ToUtf16(std::string_view bytes) {
+    std::u16string out;
+    out.reserve(bytes.size());
+    for (char c : bytes) out += static_cast<char16_t>(ByteToCodePoint(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string Utf16ToCp1251(std::u16string_view units) {
+    std::string out;
+    out.reserve(units.size());
+    for (char16_t unit : units) {
+        const int byte = CodePointToByte(unit);
+        out += byte < 0 ? '?' : static_cast<char>(byte);
+    }
+    return out;
+}
+
 }  // namespace korvalen

@@ -18,4 +18,10 @@ std::string Utf8ToCp1251(std::string_view utf8);
 // Applied where text is typed, so what is copied now is what is read back later.
 std::string FitToCp1251(std::string_view utf8);
 
+// The same code page against UTF-16 code units, for Settings.ini files kept
+// in UTF-16. Each unit stands alone, as in Windows' own conversion: one the
+// code page cannot hold, a half of a surrogate pair included, becomes '?'.
+std::u16string Cp1251ToUtf16(std::string_view bytes);
+std::string Utf16ToCp1251(std::u16string_view units);
+
 }  // namespace korvalen

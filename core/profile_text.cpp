@@ -1,25 +1,50 @@
 #include "core/profile_text.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace korvalen {
 namespace {
 
-// Windows' reader skips vertical tabs as it skips blanks and tabs.
-constexpr std::string_view FileBlanks = " \t\v";
-// Of the names a program passes in, Windows drops blanks only.
-constexpr std::string_view NameBlanks = " ";
+// The rules below are the same for 8-bit text and for UTF-16: every
+// character they look at is ASCII, which is one code unit in either.
+template <typename Char>
+using View = std::basic_string_view<Char>;
+template <typename Char>
+using Text = std::basic_string<Char>;
 
-std::string_view Trim(std::string_view text, std::string_view blanks = FileBlanks) {
+// The ASCII text in the code units of Char.
+template <typename Char>
+Text<Char> Ascii(std::string_view ascii) {
+    return Text<Char>(ascii.begin(), ascii.end());
+}
+
+template <typename Char>
+constexpr Char FileBlankUnits[] = {' ', '\t', '\v'};
+template <typename Char>
+constexpr Char NameBlankUnits[] = {' '};
+// Windows' reader skips vertical tabs as it skips blanks and tabs.
+template <typename Char>
+constexpr View<Char> FileBlanks{FileBlankUnits<Char>, std::size(FileBlankUnits<Char>)};
+// Of the names a program passes in, Windows drops blanks only.
+template <typename Char>
+constexpr View<Char> NameBlanks{NameBlankUnits<Char>, std::size(NameBlankUnits<Char>)};
+
+template <typename Char>
+View<Char> Trim(View<Char> text, View<Char> blanks = FileBlanks<Char>) {
     const auto first = text.find_first_not_of(blanks);
-    if (first == std::string_view::npos) return {};
+    if (first == View<Char>::npos) return {};
     const auto last = text.find_last_not_of(blanks);
     return text.substr(first, last - first + 1);
 }
 
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+template <typename Char>
+Char LowerAscii(Char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<Char>(c - 'A' + 'a') : c;
+}
 
-bool SameName(std::string_view a, std::string_view b) {
+template <typename Char>
+bool SameName(View<Char> a, View<Char> b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
         if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
@@ -29,72 +54,78 @@ bool SameName(std::string_view a, std::string_view b) {
 
 enum class LineKind { Blank, Comment, Section, Key };
 
+template <typename Char>
 struct Line {
-    std::size_t begin = 0;  // first byte of the line
-    std::size_t end = 0;    // first byte of its terminator
-    std::size_t next = 0;   // first byte of the following line
+    std::size_t begin = 0;  // first unit of the line
+    std::size_t end = 0;    // first unit of its terminator
+    std::size_t next = 0;   // first unit of the following line
     LineKind kind = LineKind::Blank;
-    std::string_view name;  // section or key name, trimmed
-    std::string_view value; // key value, trimmed, quotes kept
+    View<Char> name;   // section or key name, trimmed
+    View<Char> value;  // key value, trimmed, quotes kept
 };
 
-Line Classify(std::string_view text, std::size_t begin, std::size_t end, std::size_t next) {
-    Line line{begin, end, next, LineKind::Blank, {}, {}};
-    const std::string_view content = Trim(text.substr(begin, end - begin));
+template <typename Char>
+Line<Char> Classify(View<Char> text, std::size_t begin, std::size_t end, std::size_t next) {
+    Line<Char> line{begin, end, next, LineKind::Blank, {}, {}};
+    const View<Char> content = Trim(text.substr(begin, end - begin));
     if (content.empty()) return line;
     if (content.front() == ';') {
         line.kind = LineKind::Comment;
     } else if (content.front() == '[') {
         line.kind = LineKind::Section;
-        const std::string_view inside = content.substr(1);
-        line.name = Trim(inside.substr(0, inside.find(']')));
+        const View<Char> inside = content.substr(1);
+        line.name = Trim(inside.substr(0, inside.find(Char{']'})));
     } else {
         line.kind = LineKind::Key;
-        const auto equals = content.find('=');
+        const auto equals = content.find(Char{'='});
         line.name = Trim(content.substr(0, equals));
-        if (equals != std::string_view::npos) line.value = Trim(content.substr(equals + 1));
+        if (equals != View<Char>::npos) line.value = Trim(content.substr(equals + 1));
     }
     return line;
 }
 
 // Where a key lives, or would go, in the first section of its name.
+template <typename Char>
 struct KeyPlace {
-    KeyPlace(std::string_view askedSection, std::string_view askedKey)
-        : section(Trim(askedSection, NameBlanks)), key(Trim(askedKey, NameBlanks)) {}
+    KeyPlace(View<Char> askedSection, View<Char> askedKey)
+        : section(Trim(askedSection, NameBlanks<Char>)), key(Trim(askedKey, NameBlanks<Char>)) {}
 
-    std::string_view section;  // as asked for, blanks dropped
-    std::string_view key;
+    View<Char> section;  // as asked for, blanks dropped
+    View<Char> key;
     enum { Before, Inside, After } state = Before;
-    std::optional<Line> sectionLine;
-    std::optional<Line> keyLine;    // the first line of that key
-    std::optional<Line> lastEntry;  // the section's last key line, or the section line
+    std::optional<Line<Char>> sectionLine;
+    std::optional<Line<Char>> keyLine;    // the first line of that key
+    std::optional<Line<Char>> lastEntry;  // the section's last key line, or the section line
 };
 
 // One pass over the lines, none of them kept: a file of millions of lines
 // costs its length in time and nothing in memory.
-void FindKeys(std::string_view text, std::vector<KeyPlace>& places) {
+template <typename Char>
+void FindKeys(View<Char> text, std::vector<KeyPlace<Char>>& places) {
     std::size_t begin = 0;
     std::size_t open = places.size();  // places not yet past their section
     while (begin < text.size() && open > 0) {
         std::size_t end = begin;
         while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
         std::size_t next = end;
-        if (next < text.size()) next += text.compare(next, 2, "\r\n") == 0 ? 2u : 1u;
-        const Line line = Classify(text, begin, end, next);
+        if (next < text.size()) {
+            next += text[next] == '\r' && next + 1 < text.size() && text[next + 1] == '\n' ? 2u : 1u;
+        }
+        const Line<Char> line = Classify(text, begin, end, next);
         begin = next;
         if (line.kind == LineKind::Section) {
-            for (KeyPlace& place : places) {
-                if (place.state == KeyPlace::Inside) {
-                    place.state = KeyPlace::After;
+            for (KeyPlace<Char>& place : places) {
+                if (place.state == KeyPlace<Char>::Inside) {
+                    place.state = KeyPlace<Char>::After;
                     --open;
-                } else if (place.state == KeyPlace::Before && SameName(line.name, place.section)) {
-                    place.state = KeyPlace::Inside;
+                } else if (place.state == KeyPlace<Char>::Before && SameName(line.name, place.section)) {
+                    place.state = KeyPlace<Char>::Inside;
                     place.sectionLine = place.lastEntry = line;
                 }
             }
         } else if (line.kind == LineKind::Key) {
-            for (KeyPlace& place : places) {
-                if (place.state != KeyPlace::Inside) continue;
+            for (KeyPlace<Char>& place : places) {
+                if (place.state != KeyPlace<Char>::Inside) continue;
                 place.lastEntry = line;
                 if (!place.keyLine && SameName(line.name, place.key)) place.keyLine = line;
             }
@@ -102,37 +133,141 @@ void FindKeys(std::string_view text, std::vector<KeyPlace>& places) {
     }
 }
 
-std::string_view Unquote(std::string_view value) {
+template <typename Char>
+View<Char> Unquote(View<Char> value) {
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
         return value.substr(1, value.size() - 2);
     }
     return value;
 }
 
-bool EndsLine(const std::string& text) {
+template <typename Char>
+bool EndsLine(const Text<Char>& text) {
     return !text.empty() && (text.back() == '\n' || text.back() == '\r');
+}
+
+template <typename Char>
+std::vector<std::optional<Text<Char>>> Values(View<Char> text, std::span<const BasicProfileKey<Char>> keys) {
+    std::vector<KeyPlace<Char>> places;
+    places.reserve(keys.size());
+    for (const BasicProfileKey<Char>& key : keys) {
+        places.emplace_back(key.Section, key.Key);
+    }
+    FindKeys(text, places);
+    std::vector<std::optional<Text<Char>>> values;
+    values.reserve(places.size());
+    for (const KeyPlace<Char>& place : places) {
+        if (place.keyLine) {
+            // The quotes go first: a caller sees the C string of what is left.
+            const View<Char> value = Unquote(place.keyLine->value);
+            values.emplace_back(value.substr(0, std::min(value.find(Char{0}), ProfileValueLimit)));
+        } else {
+            values.emplace_back();
+        }
+    }
+    return values;
+}
+
+template <typename Char>
+Text<Char> SetValues(View<Char> text, std::span<const BasicProfileEntry<Char>> entries) {
+    const Text<Char> lineBreak = Ascii<Char>("\r\n");
+    // A key given twice is written once, with its last value, where the first
+    // write would have put it.
+    struct Write {
+        View<Char> section, key;
+        Text<Char> line;  // key=value without its break
+        std::size_t place = 0;
+    };
+    std::vector<Write> writes;
+    std::vector<KeyPlace<Char>> places;
+    for (const BasicProfileEntry<Char>& entry : entries) {
+        const View<Char> section = Trim(entry.Section, NameBlanks<Char>);
+        const View<Char> key = Trim(entry.Key, NameBlanks<Char>);
+        Text<Char> value(entry.Value);
+        std::replace_if(
+            value.begin(), value.end(), [](Char c) { return c == '\r' || c == '\n'; }, Char{' '});
+        const auto same = std::find_if(writes.begin(), writes.end(), [&](const Write& w) {
+            return SameName(w.section, section) && SameName(w.key, key);
+        });
+        if (same != writes.end()) {
+            same->line = Text<Char>(same->key) + Char{'='} + value;
+            continue;
+        }
+        writes.push_back({section, key, Text<Char>(key) + Char{'='} + value, places.size()});
+        places.emplace_back(section, key);
+    }
+    FindKeys(text, places);
+
+    // Edits of the old text, applied in the order of their place in it.
+    struct Edit {
+        std::size_t from, to;  // the old units replaced; equal for an insertion
+        Text<Char> units;
+    };
+    std::vector<Edit> edits;
+    std::vector<View<Char>> newSections;
+    std::vector<Text<Char>> newSectionLines;
+    for (Write& write : writes) {
+        const KeyPlace<Char>& place = places[write.place];
+        if (place.keyLine) {
+            // The file's own spelling of the key stays.
+            Text<Char> units = Text<Char>(place.keyLine->name) + write.line.substr(write.key.size());
+            if (place.keyLine->next == place.keyLine->end) units += lineBreak;
+            edits.push_back({place.keyLine->begin, place.keyLine->end, std::move(units)});
+        } else if (place.sectionLine) {
+            const std::size_t at = place.lastEntry->next;
+            edits.push_back({at, at, write.line + lineBreak});
+        } else {
+            std::size_t i = 0;
+            while (i < newSections.size() && !SameName(newSections[i], write.section)) ++i;
+            if (i == newSections.size()) {
+                newSections.push_back(write.section);
+                // Appended piece by piece: "[" + std::string trips GCC 12's
+                // -Wrestrict at -O3 with a false alarm.
+                Text<Char> line = Ascii<Char>("[");
+                line += write.section;
+                line += Char{']'};
+                line += lineBreak;
+                newSectionLines.push_back(std::move(line));
+            }
+            newSectionLines[i] += write.line + lineBreak;
+        }
+    }
+    std::stable_sort(edits.begin(), edits.end(),
+                     [](const Edit& a, const Edit& b) { return a.from < b.from; });
+
+    Text<Char> result;
+    std::size_t reserve = text.size();
+    for (const Edit& edit : edits) reserve += edit.units.size() + 2;
+    for (const Text<Char>& lines : newSectionLines) reserve += lines.size() + 2;
+    result.reserve(reserve);
+    std::size_t copied = 0;
+    for (const Edit& edit : edits) {
+        result.append(text.substr(copied, edit.from - copied));
+        // Only at the end of the text can the line before lack its break.
+        if (edit.from == edit.to && edit.from == text.size() && !result.empty() && !EndsLine(result)) {
+            result += lineBreak;
+        }
+        result += edit.units;
+        copied = edit.to;
+    }
+    result.append(text.substr(copied));
+    for (const Text<Char>& lines : newSectionLines) {
+        if (!result.empty() && !EndsLine(result)) result += lineBreak;
+        result += lines;
+    }
+    return result;
 }
 
 }  // namespace
 
 std::vector<std::optional<std::string>> ProfileValues(std::string_view text,
                                                       std::span<const ProfileKey> keys) {
-    std::vector<KeyPlace> places;
-    places.reserve(keys.size());
-    for (const ProfileKey& key : keys) {
-        places.emplace_back(key.Section, key.Key);
-    }
-    FindKeys(text, places);
-    std::vector<std::optional<std::string>> values;
-    values.reserve(places.size());
-    for (const KeyPlace& place : places) {
-        if (place.keyLine) {
-            values.emplace_back(Unquote(place.keyLine->value).substr(0, ProfileValueLimit));
-        } else {
-            values.emplace_back();
-        }
-    }
-    return values;
+    return Values(text, keys);
+}
+
+std::vector<std::optional<std::u16string>> ProfileValues(std::u16string_view text,
+                                                         std::span<const ProfileKey16> keys) {
+    return Values(text, keys);
 }
 
 std::optional<std::string> ProfileValue(std::string_view text, std::string_view section,
@@ -142,89 +277,11 @@ std::optional<std::string> ProfileValue(std::string_view text, std::string_view 
 }
 
 std::string SetProfileValues(std::string_view text, std::span<const ProfileEntry> entries) {
-    // A key given twice is written once, with its last value, where the first
-    // write would have put it.
-    struct Write {
-        std::string_view section, key;
-        std::string line;  // key=value without its break
-        std::size_t place = 0;
-    };
-    std::vector<Write> writes;
-    std::vector<KeyPlace> places;
-    for (const ProfileEntry& entry : entries) {
-        const std::string_view section = Trim(entry.Section, NameBlanks);
-        const std::string_view key = Trim(entry.Key, NameBlanks);
-        std::string value(entry.Value);
-        std::replace_if(value.begin(), value.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-        const auto same = std::find_if(writes.begin(), writes.end(), [&](const Write& w) {
-            return SameName(w.section, section) && SameName(w.key, key);
-        });
-        if (same != writes.end()) {
-            same->line = std::string(same->key) + "=" + value;
-            continue;
-        }
-        writes.push_back({section, key, std::string(key) + "=" + value, places.size()});
-        places.emplace_back(section, key);
-    }
-    FindKeys(text, places);
+    return SetValues(text, entries);
+}
 
-    // Edits of the old text, applied in the order of their place in it.
-    struct Edit {
-        std::size_t from, to;  // the old bytes replaced; equal for an insertion
-        std::string bytes;
-    };
-    std::vector<Edit> edits;
-    std::vector<std::string_view> newSections;
-    std::vector<std::string> newSectionLines;
-    for (Write& write : writes) {
-        const KeyPlace& place = places[write.place];
-        if (place.keyLine) {
-            // The file's own spelling of the key stays.
-            std::string bytes = std::string(place.keyLine->name) + write.line.substr(write.key.size());
-            if (place.keyLine->next == place.keyLine->end) bytes += "\r\n";
-            edits.push_back({place.keyLine->begin, place.keyLine->end, std::move(bytes)});
-        } else if (place.sectionLine) {
-            const std::size_t at = place.lastEntry->next;
-            edits.push_back({at, at, write.line + "\r\n"});
-        } else {
-            std::size_t i = 0;
-            while (i < newSections.size() && !SameName(newSections[i], write.section)) ++i;
-            if (i == newSections.size()) {
-                newSections.push_back(write.section);
-                // Appended piece by piece: "[" + std::string trips GCC 12's
-                // -Wrestrict at -O3 with a false alarm.
-                std::string line = "[";
-                line += write.section;
-                line += "]\r\n";
-                newSectionLines.push_back(std::move(line));
-            }
-            newSectionLines[i] += write.line + "\r\n";
-        }
-    }
-    std::stable_sort(edits.begin(), edits.end(),
-                     [](const Edit& a, const Edit& b) { return a.from < b.from; });
-
-    std::string result;
-    std::size_t reserve = text.size();
-    for (const Edit& edit : edits) reserve += edit.bytes.size() + 2;
-    for (const std::string& lines : newSectionLines) reserve += lines.size() + 2;
-    result.reserve(reserve);
-    std::size_t copied = 0;
-    for (const Edit& edit : edits) {
-        result.append(text.substr(copied, edit.from - copied));
-        // Only at the end of the text can the line before lack its break.
-        if (edit.from == edit.to && edit.from == text.size() && !result.empty() && !EndsLine(result)) {
-            result += "\r\n";
-        }
-        result += edit.bytes;
-        copied = edit.to;
-    }
-    result.append(text.substr(copied));
-    for (const std::string& lines : newSectionLines) {
-        if (!result.empty() && !EndsLine(result)) result += "\r\n";
-        result += lines;
-    }
-    return result;
+std::u16string SetProfileValues(std::u16string_view text, std::span<const ProfileEntry16> entries) {
+    return SetValues(text, entries);
 }
 
 std::string SetProfileValue(std::string_view text, std::string_view section, std::string_view key,

@@ -13,25 +13,37 @@ namespace korvalen {
 // so it is read and edited by the rules Windows uses: names match whatever
 // their case and surrounding blanks, the first section of a name and the
 // first key in it win, values are trimmed and lose one pair of matching
-// quotes, CR LF, LF and CR all end lines. The text is the file's bytes.
+// quotes, CR LF, LF and CR all end lines. The text is the file's bytes, or
+// its UTF-16 units.
 //
 // In the file's text blanks, tabs and vertical tabs around names and values
 // do not count; of the names the program passes in, only blanks are dropped.
 
 inline constexpr std::size_t ProfileValueLimit = 2047;
 
-struct ProfileKey {
-    std::string_view Section;
-    std::string_view Key;
+// Names and values are in the text's own code units: bytes of an 8-bit file,
+// or UTF-16 units of a file kept in UTF-16 (see profile_file.h).
+template <typename Char>
+struct BasicProfileKey {
+    std::basic_string_view<Char> Section;
+    std::basic_string_view<Char> Key;
 };
 
-struct ProfileEntry {
-    std::string_view Section;
-    std::string_view Key;
-    std::string_view Value;
+template <typename Char>
+struct BasicProfileEntry {
+    std::basic_string_view<Char> Section;
+    std::basic_string_view<Char> Key;
+    std::basic_string_view<Char> Value;
 };
 
-// Nothing when the section or key is absent. At most ProfileValueLimit bytes.
+using ProfileKey = BasicProfileKey<char>;
+using ProfileEntry = BasicProfileEntry<char>;
+using ProfileKey16 = BasicProfileKey<char16_t>;
+using ProfileEntry16 = BasicProfileEntry<char16_t>;
+
+// Nothing when the section or key is absent. At most ProfileValueLimit code
+// units, and none from the first NUL on: Windows' reader hands its callers C
+// strings, so none of them sees past it.
 std::optional<std::string> ProfileValue(std::string_view text, std::string_view section,
                                         std::string_view key);
 
@@ -39,6 +51,8 @@ std::optional<std::string> ProfileValue(std::string_view text, std::string_view 
 // reading many keys costs what reading one does.
 std::vector<std::optional<std::string>> ProfileValues(std::string_view text,
                                                       std::span<const ProfileKey> keys);
+std::vector<std::optional<std::u16string>> ProfileValues(std::u16string_view text,
+                                                         std::span<const ProfileKey16> keys);
 
 // The text with the key set, edited in place: every other byte of the file
 // stays, an existing key keeps its spelling and its line, a new key follows
@@ -50,5 +64,6 @@ std::string SetProfileValue(std::string_view text, std::string_view section, std
 
 // The same as setting each entry in turn, from one pass over the text.
 std::string SetProfileValues(std::string_view text, std::span<const ProfileEntry> entries);
+std::u16string SetProfileValues(std::u16string_view text, std::span<const ProfileEntry16> entries);
 
 }  // namespace korvalen

@@ -2,7 +2,7 @@
 
 #include "core/cp1251.h"
 #include "core/integer_text.h"
-#include "core/profile_text.h"
+#include "core/profile_file.h"
 
 #include <initializer_list>
 #include <vector>
@@ -41,7 +41,7 @@ constexpr IntegerKey RemapEmptyKey{"String", "RemEmpty", 0, INT32_MIN, INT32_MAX
 class KeyValues {
 public:
     KeyValues(std::string_view file, std::initializer_list<ProfileKey> keys)
-        : keys_(keys), values_(ProfileValues(file, keys_)) {}
+        : keys_(keys), values_(ProfileFileValues(file, keys_)) {}
 
     std::int32_t Integer(const IntegerKey& key) const {
         const auto& text = Find(key.Section, key.Key);
@@ -85,7 +85,7 @@ public:
         for (std::size_t i = 0; i < keys_.size(); ++i) {
             entries.push_back({keys_[i].Section, keys_[i].Key, texts_[i]});
         }
-        return SetProfileValues(file, entries);
+        return SetProfileFileValues(file, entries);
     }
 
 private:

@@ -27,8 +27,9 @@ struct LoadedSettings {
     WindowPlace Place;
 };
 
-// fileBytes is the whole file, or nothing when it does not exist. Values that
-// are missing, do not read or are out of range take their defaults silently.
+// fileBytes is the whole file, in code page 1251 or in UTF-16 after its mark,
+// or nothing when there is none to read. Values that are missing, do not read
+// or are out of range take their defaults silently.
 LoadedSettings LoadSettings(std::optional<std::string_view> fileBytes, SelectionState state);
 
 // The file's new bytes: the old ones with the program's keys written into

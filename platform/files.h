@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,10 +15,27 @@ bool DirectoryExists(const std::string& path);
 // holds when it is opened, and no more.
 std::optional<std::string> ReadWholeFile(const std::string& path);
 
-// Nothing when there is no regular file at path. One that exists but cannot
-// be read holds no keys, as Windows' profile reader sees it, so it reads as
-// empty.
-std::optional<std::string> ReadProfileFile(const std::string& path);
+// Far above any settings file a person keeps; a larger one is not read, so a
+// runaway file cannot stall the start or take its size in memory.
+inline constexpr std::uint64_t ProfileFileLimit = std::uint64_t{16} << 20;
+
+struct ProfileFile {
+    enum Status {
+        Missing,     // no regular file at the path
+        Read,        // Bytes holds it
+        Unreadable,  // it exists but could not be read; Reason gives the system's words
+        TooLarge,    // larger than ProfileFileLimit, so not read
+    };
+    Status Outcome = Missing;
+    std::string Bytes;
+    std::string Reason;
+};
+
+// A settings file, told apart: one that is not there, and one that is there
+// but could not be read, which must then not be written over with defaults.
+// A file another program holds open without sharing is tried again for about
+// a second, the time such a hold usually lasts.
+ProfileFile ReadProfileFile(const std::string& path);
 
 // Writes all of bytes to an open descriptor, going on after interrupted and
 // partial writes; false on the first real failure.

@@ -8,6 +8,8 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/temporary_name.h"
 
@@ -64,25 +66,29 @@ namespace {
 struct FileRead {
     bool regular = false;  // a regular file, or a link to one
     std::optional<std::string> bytes;
+    int error = 0;          // why a regular file was not read
+    bool tooLarge = false;  // over the limit, so not read
 };
 
 // Only a regular file is read, and only the bytes it holds when opened: a
 // FIFO would block the open, and a device such as /dev/zero never ends.
-FileRead ReadRegularFile(const std::string& path) {
+FileRead ReadRegularFile(const std::string& path, std::uint64_t limit = UINT64_MAX) {
     // Without O_NONBLOCK, opening a FIFO waits for a writer that never comes.
     FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat info {};
     if (!file.Valid()) {
-        return {stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode), std::nullopt};
+        const int error = errno;
+        return {stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode), std::nullopt, error};
     }
     if (fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return {};
+    if (static_cast<std::uint64_t>(info.st_size) > limit) return {true, std::nullopt, 0, true};
     std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
     std::size_t filled = 0;
     while (filled < bytes.size()) {
         const ssize_t count = read(file.Get(), bytes.data() + filled, bytes.size() - filled);
         if (count < 0) {
             if (errno == EINTR) continue;
-            return {true, std::nullopt};
+            return {true, std::nullopt, errno};
         }
         if (count == 0) break;  // it shrank since it was opened
         filled += static_cast<std::size_t>(count);
@@ -139,10 +145,13 @@ void RemoveStaleTemporaries(const std::string& folder, std::string_view fileName
 
 std::optional<std::string> ReadWholeFile(const std::string& path) { return ReadRegularFile(path).bytes; }
 
-std::optional<std::string> ReadProfileFile(const std::string& path) {
-    FileRead file = ReadRegularFile(path);
-    if (!file.regular) return std::nullopt;
-    return std::move(file.bytes).value_or(std::string());
+ProfileFile ReadProfileFile(const std::string& path) {
+    FileRead file = ReadRegularFile(path, ProfileFileLimit);
+    if (!file.regular) return {};
+    if (file.tooLarge) return {ProfileFile::TooLarge, {}, {}};
+    // Permissions and faults of the disk do not clear in a second: no retry.
+    if (!file.bytes) return {ProfileFile::Unreadable, {}, std::strerror(file.error)};
+    return {ProfileFile::Read, std::move(*file.bytes), {}};
 }
 
 std::optional<WriteError> ReplaceFile(const std::string& path, std::string_view bytes) {

@@ -1,6 +1,7 @@
 #include <io.h>
 
 #include <cstdint>
+#include <string>
 
 #include "platform/files.h"
 #include "platform/temporary_name.h"
@@ -81,16 +82,30 @@ bool DirectoryExists(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
+namespace {
+
+struct DiskRead {
+    enum { Missing, Read, Failed, TooLarge } outcome = Missing;
+    std::string bytes;
+    DWORD error = 0;  // why a file that is there was not read
+};
+
+DiskRead ReadDiskFile(const std::string& path, std::uint64_t limit) {
     // Sharing everything: an editor may hold the file open.
     Handle file(CreateFileW(Widen(path).c_str(), GENERIC_READ,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.Valid()) return std::nullopt;
-    // A folder does not open without FILE_FLAG_BACKUP_SEMANTICS; a device
-    // (CON, a pipe) would never end.
+    if (!file.Valid()) {
+        const DWORD error = GetLastError();
+        // A folder does not open without FILE_FLAG_BACKUP_SEMANTICS, and is
+        // no file; a file held open without sharing still shows its attributes.
+        return {FileExists(path) ? DiskRead::Failed : DiskRead::Missing, {}, error};
+    }
+    // A device (CON, a pipe) would never end.
+    if (GetFileType(file.Get()) != FILE_TYPE_DISK) return {};
     LARGE_INTEGER size{};
-    if (GetFileType(file.Get()) != FILE_TYPE_DISK || !GetFileSizeEx(file.Get(), &size)) return std::nullopt;
+    if (!GetFileSizeEx(file.Get(), &size)) return {DiskRead::Failed, {}, GetLastError()};
+    if (static_cast<std::uint64_t>(size.QuadPart) > limit) return {DiskRead::TooLarge, {}, 0};
     // What the file held when it was opened, and no more, even while another
     // program appends to it.
     std::string bytes;
@@ -99,17 +114,58 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
     while (left > 0) {
         DWORD count = 0;
         const auto wanted = static_cast<DWORD>(left < sizeof buffer ? left : sizeof buffer);
-        if (!ReadFile(file.Get(), buffer, wanted, &count, nullptr)) return std::nullopt;
+        if (!ReadFile(file.Get(), buffer, wanted, &count, nullptr)) {
+            return {DiskRead::Failed, {}, GetLastError()};
+        }
         if (count == 0) break;
         bytes.append(buffer, count);
         left -= count;
     }
-    return bytes;
+    return {DiskRead::Read, std::move(bytes), 0};
 }
 
-std::optional<std::string> ReadProfileFile(const std::string& path) {
-    if (!FileExists(path)) return std::nullopt;
-    return ReadWholeFile(path).value_or(std::string());
+// The system's own words for an error, in the system's language.
+std::string SystemReason(DWORD error) {
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring reason = length != 0 && text ? std::wstring(text, length) : std::wstring();
+    LocalFree(text);
+    while (!reason.empty() && (reason.back() == L'\r' || reason.back() == L'\n' || reason.back() == L' ')) {
+        reason.pop_back();
+    }
+    return reason.empty() ? "код ошибки " + std::to_string(error) : Narrow(reason);
+}
+
+bool HeldByAnother(const DiskRead& file) {
+    return file.outcome == DiskRead::Failed &&
+           (file.error == ERROR_SHARING_VIOLATION || file.error == ERROR_LOCK_VIOLATION);
+}
+
+}  // namespace
+
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+    DiskRead file = ReadDiskFile(path, UINT64_MAX);
+    if (file.outcome != DiskRead::Read) return std::nullopt;
+    return std::move(file.bytes);
+}
+
+ProfileFile ReadProfileFile(const std::string& path) {
+    // An editor saving, a sync client or a virus scanner holds the file for
+    // moments; ten more tries over a second outlast most of them.
+    DiskRead file = ReadDiskFile(path, ProfileFileLimit);
+    for (int retry = 0; retry < 10 && HeldByAnother(file); ++retry) {
+        Sleep(100);
+        file = ReadDiskFile(path, ProfileFileLimit);
+    }
+    switch (file.outcome) {
+        case DiskRead::Missing: return {};
+        case DiskRead::Read: return {ProfileFile::Read, std::move(file.bytes), {}};
+        case DiskRead::TooLarge: return {ProfileFile::TooLarge, {}, {}};
+        case DiskRead::Failed: break;
+    }
+    return {ProfileFile::Unreadable, {}, SystemReason(file.error)};
 }
 
 std::optional<WriteError> ReplaceFile(const std::string& path, std::string_view bytes) {

@@ -21,6 +21,24 @@ std::string AboutText() {
            "Наш форум https://forum.example.org/korvalen";
 }
 
+std::string TooLargeReason() {
+    return "файл больше " + std::to_string(platform::ProfileFileLimit >> 20) +
+           " МБ: такой большой файл настроек программа не читает";
+}
+
+std::string UnreadableSettingsText(std::string_view path, std::string_view reason) {
+    // Windows ends its words with a full stop, which the brackets would double.
+    if (reason.ends_with('.')) reason.remove_suffix(1);
+    std::string text = "Не удалось прочитать файл настроек\r\n";
+    text += path;
+    text += "\r\n(";
+    text += reason;
+    text +=
+        ").\r\n\r\nПрограмма работает с настройками по умолчанию. Этот файл при выходе не будет "
+        "перезаписан, поэтому изменения настроек за этот сеанс не сохранятся.";
+    return text;
+}
+
 MainWindowLogic::MainWindowLogic(MainWindowView& view, std::string programDir, std::uint32_t seed)
     : view_(view), programDir_(std::move(programDir)), seed_(seed) {}
 
@@ -55,9 +73,21 @@ void MainWindowLogic::InitialiseMainWindow() {
 void MainWindowLogic::LoadSettings() {
     // Decided once: the save goes where this start read from.
     settings_ = platform::LocateSettings(state_.ProgramDir);
-    const auto file = platform::ReadProfileFile(settings_.ReadPath);
-    if (!file) view_.ShowMessage("Файл Settings.ini не найден", ErrorCaption, IconWarning);
-    const LoadedSettings loaded = korvalen::LoadSettings(file, state_);
+    const std::string& path = settings_.ReadPath;
+    const platform::ProfileFile file = platform::ReadProfileFile(path);
+    if (file.Outcome == platform::ProfileFile::Missing) {
+        view_.ShowMessage("Файл Settings.ini не найден", ErrorCaption, IconWarning);
+    } else if (file.Outcome != platform::ProfileFile::Read) {
+        // Saving over it would replace the user's choices with the defaults.
+        keepSettingsFile_ = true;
+        view_.ShowMessage(
+            UnreadableSettingsText(
+                path, file.Outcome == platform::ProfileFile::TooLarge ? TooLargeReason() : file.Reason),
+            ErrorCaption, IconWarning);
+    }
+    const bool read = file.Outcome == platform::ProfileFile::Read;
+    const LoadedSettings loaded =
+        korvalen::LoadSettings(read ? std::optional<std::string_view>(file.Bytes) : std::nullopt, state_);
     state_ = loaded.State;
     view_.MoveWindow(loaded.Place);
 }
@@ -70,6 +100,8 @@ void MainWindowLogic::FormDestroy() {
 }
 
 void MainWindowLogic::SaveSettings() {
+    // The start said so already: this run's settings are not saved.
+    if (keepSettingsFile_) return;
     if (!platform::SettingsFolderReady(settings_)) {
         view_.ShowMessage("Каталог удалён!", ErrorCaption, IconWarning);
         return;

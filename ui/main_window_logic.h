@@ -91,9 +91,16 @@ private:
     bool updatingControls_ = false;  // the program itself is moving a control
     bool focusPending_ = false;      // the first paint gives the slider the focus
     bool destroyed_ = false;
+    bool keepSettingsFile_ = false;  // it could not be read at the start
 };
 
 // The About box's text: nine lines joined by CR LF.
 std::string AboutText();
+
+// The warning at the start when Settings.ini is there but could not be read:
+// the file's full path, the reason, and that the file is left as it is.
+std::string UnreadableSettingsText(std::string_view path, std::string_view reason);
+// The reason given for a file over the size the program reads.
+std::string TooLargeReason();
 
 }  // namespace korvalen::ui

@@ -65,6 +65,16 @@ Line Parse(const std::string& text, const std::string& prefix) {
     return line;
 }
 
+// UTF-16LE bytes after the mark, as Notepad saves "Unicode".
+std::string Utf16File(std::u16string_view text) {
+    std::string bytes = "\xff\xfe";
+    for (const char16_t unit : text) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
+}
+
 TEST(ConsoleLine, LinesBySettings) {
     const struct {
         std::string name;
@@ -80,6 +90,11 @@ TEST(ConsoleLine, LinesBySettings) {
         {"cyrillic template", "[String]\r\nString=\xcc\xee\xe9\r\nRemEmpty=1\r\n", "\xcc\xee\xe9 ", false, 0},
         {"window keys ignored", "[Model]\r\nLastModel=11\r\nRemap=37\r\nAngle=400\r\n", "", true, 0},
         {"garbage", std::string(300, '\xff') + "\r\n=\r\n[[[\r\n\x00", "", true, 0},
+        // The template ends at its NUL, so none reaches the line.
+        {"nul in the template", std::string("[String]\r\nString=ok\0tail\r\nRemEmpty=1\r\n", 38), "ok ",
+         false, 0},
+        // Notepad's "Unicode": UTF-16LE after its mark; ä is not in code page 1251.
+        {"utf-16 file", Utf16File(u"[String]\r\nString=Мойä\r\nRemEmpty=1"), "\xcc\xee\xe9? ", false, 0},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -133,6 +148,12 @@ TEST(ConsoleLine, SettingsThatCannotBeReadGiveTheDefaults) {
         void (*make)(const fs::path& path);
     } rows[] = {
         {"folder", [](const fs::path& path) { fs::create_directory(path); }},
+        // Not read at all: it might be any size. Sparse, so it costs no disk.
+        {"over the size limit",
+         [](const fs::path& path) {
+             std::ofstream(path, std::ios::binary) << "[String]\r\nString=big\r\n";
+             fs::resize_file(path, std::uint64_t{1} << 30);
+         }},
 #ifndef _WIN32
         {"fifo", [](const fs::path& path) { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); }},
         {"link to /dev/zero", [](const fs::path& path) { fs::create_symlink("/dev/zero", path); }},

@@ -50,6 +50,25 @@ TEST(Cp1251, WhatTheCodePageCannotHoldBecomesQuestionMark) {
     for (const auto& row : rows) EXPECT_EQ(Utf8ToCp1251(row.utf8), row.bytes) << row.utf8;
 }
 
+TEST(Cp1251, Utf16UnitByUnit) {
+    const struct {
+        std::u16string_view units;
+        std::string_view bytes;
+    } rows[] = {
+        {u"abc", "abc"},
+        {u"Шаблон №", "\xd8\xe0\xe1\xeb\xee\xed \xb9"},
+        {u"\u20ac\u0098", "\x88\x98"},
+        {u"日ä", "??"},
+        {u"\xd83d\xde00", "??"},  // a surrogate pair: two units the code page lacks
+        {u"\xdc00x", "?x"},       // a lone half
+    };
+    for (const auto& row : rows) EXPECT_EQ(Utf16ToCp1251(row.units), row.bytes);
+    std::string all;
+    for (int byte = 0; byte < 256; ++byte) all += static_cast<char>(byte);
+    EXPECT_EQ(Utf16ToCp1251(Cp1251ToUtf16(all)), all);
+    EXPECT_EQ(Cp1251ToUtf16("\xc0\xff\x98"), u"Ая\u0098");
+}
+
 TEST(Cp1251, FitKeepsWhatTheCodePageHolds) {
     EXPECT_EQ(FitToCp1251("Шаблон №5 «x»"), "Шаблон №5 «x»");
     EXPECT_EQ(FitToCp1251("a日😀ä"), "a???");

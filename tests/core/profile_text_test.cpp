@@ -6,6 +6,15 @@ namespace korvalen {
 namespace {
 
 using namespace std::string_literals;
+using namespace std::string_view_literals;
+
+// The ASCII text in UTF-16 units, for the same rules on a UTF-16 file.
+std::u16string Wide(std::string_view ascii) {
+    return {ascii.begin(), ascii.end()};
+}
+std::optional<std::u16string> WideValue(const std::optional<std::string>& ascii) {
+    return ascii ? std::optional(Wide(*ascii)) : std::nullopt;
+}
 
 TEST(ProfileValue, ReadsByWindowsRules) {
     const struct {
@@ -48,9 +57,19 @@ TEST(ProfileValue, ReadsByWindowsRules) {
         {"vertical tab before comment", "[Model]\r\n\v;Angle=1\r\n", "Model", "Angle", std::nullopt},
         {"vertical tab inside value", "[String]\r\nString=a\vb\r\n", "String", "String", "a\vb"},
         {"form feed is no blank", "[String]\r\nString=\fabc\r\n", "String", "String", "\fabc"},
+        // Windows' reader hands out C strings: no caller sees past a NUL.
+        {"nul ends the value", "[String]\r\nString=ok\0tail\r\n"sv, "String", "String", "ok"},
+        {"nul first", "[String]\r\nString=\0tail\r\n"sv, "String", "String", ""},
+        {"nul inside quotes", "[String]\r\nString=\"a\0b\"\r\n"sv, "String", "String", "a"},
+        {"nul after a blank", "[String]\r\nString=a \0b\r\n"sv, "String", "String", "a "},
+        {"nul in another key", "[String]\r\nX=\0\r\nString=y\r\n"sv, "String", "String", "y"},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(ProfileValue(row.text, row.section, row.key), row.value) << row.name;
+        const std::u16string section = Wide(row.section), name = Wide(row.key);
+        const ProfileKey16 key[] = {{section, name}};
+        EXPECT_EQ(ProfileValues(Wide(row.text), key).front(), WideValue(row.value))
+            << row.name << " in UTF-16";
     }
 }
 
@@ -111,6 +130,9 @@ TEST(SetProfileValue, EditsInPlace) {
     };
     for (const auto& row : rows) {
         EXPECT_EQ(SetProfileValue(row.before, row.section, row.key, row.value), row.after) << row.name;
+        const std::u16string section = Wide(row.section), key = Wide(row.key), value = Wide(row.value);
+        const ProfileEntry16 entry[] = {{section, key, value}};
+        EXPECT_EQ(SetProfileValues(Wide(row.before), entry), Wide(row.after)) << row.name << " in UTF-16";
     }
 }
 

@@ -55,6 +55,8 @@ TEST(LoadSettings, Fixtures) {
         {"out_of_range.ini", {{0, 600}, 1, 0, 0, 1, "", false, false}},
         {"only_string.ini", {{0, 600}, 1, 0, 0, 1, "xyz", false, false}},
         {"overlong.ini", {{0, 600}, 1, 0, 0, 1, Fixture("overlong.ini").substr(17, 2047), true, false}},
+        // Saved by Notepad as "Unicode"; ä is not in code page 1251.
+        {"utf16.ini", {{16, 32}, 11, 90, 5, 3, "Машина ? №1", false, true}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.file);
@@ -119,7 +121,10 @@ TEST(LoadSettings, DamagedOrBinaryFileGivesStateInRange) {
         EXPECT_EQ(loaded.Place, (WindowPlace{0, 600}));
         EXPECT_EQ(loaded.State.Angle, 0);
     }
-    EXPECT_EQ(LoadSettings(Fixture("damaged.ini"), Defaults()).State.Template, std::string("ok\0tail", 7));
+    // The value ends at its NUL, as Windows' reader returns it, so no NUL
+    // reaches the line.
+    EXPECT_EQ(LoadSettings(Fixture("damaged.ini"), Defaults()).State.Template, "ok");
+    EXPECT_EQ(LoadConsoleSettings(Fixture("damaged.ini"), Defaults()).Template, "ok");
 }
 
 SelectionState Chosen() {
@@ -148,6 +153,29 @@ TEST(SaveSettings, KeepsForeignContentAndSpellingByteForByte) {
               "; edited by hand\n  [ position ]\nleft=-5\nTOP=7\n\n[model] trailing words\nlastmodel=11\n"
               "ANGLE=90\nremap=5\n[searchmode]\nsearchmode=1\n[STRING]\nstring=" +
                   Utf8ToCp1251("Шаблон") + "\nangempty=1\nremempty=0\n[Foreign]\n\x01\xff=\x80\n");
+}
+
+// A UTF-16 file stays UTF-16: the program's keys are written into it, and
+// the rest, characters code page 1251 lacks included, keeps its bytes.
+TEST(SaveSettings, Utf16FileStaysUtf16) {
+    const std::string before = Fixture("utf16.ini");
+    SelectionState state = Chosen();
+    state.Template = "Шаблон";
+    const std::string after = SaveSettings(before, state, WindowPlace{1, 2});
+    ASSERT_EQ(after.substr(0, 2), "\xff\xfe");
+    ASSERT_EQ(after.size() % 2, 0u);
+    std::u16string text;
+    for (std::size_t i = 2; i < after.size(); i += 2) {
+        text += static_cast<char16_t>(static_cast<unsigned char>(after[i]) |
+                                      static_cast<unsigned char>(after[i + 1]) << 8);
+    }
+    EXPECT_EQ(text,
+              u"; Сохранено в Блокноте как «Юникод»\r\n[Чужой]\r\nИмя=日本語 ä ✓\r\n"
+              u"[Position]\r\nLeft=1\r\nTop=2\r\n[model]\r\nlastmodel=11\r\nAngle=90\r\nRemap=5\r\n"
+              u"[SearchMode]\r\nSearchMode=1\r\n[String]\r\nString=Шаблон\r\nRemEmpty=0\r\nAngEmpty=0\r\n");
+    const auto loaded = LoadSettings(after, Defaults());
+    EXPECT_EQ(loaded.State, state);
+    EXPECT_EQ(loaded.Place, (WindowPlace{1, 2}));
 }
 
 TEST(SaveSettings, MaximisedWindowKeepsTheStoredPlace) {

@@ -208,6 +208,25 @@ for signal in TERM HUP INT; do
   saved 'LastModel=64' "SIG$signal"
 done
 
+step "a UTF-16 Settings.ini: its values reach the line, and it stays UTF-16"
+# As Notepad saves "Unicode"; the foreign line holds what code page 1251 lacks.
+{ printf '\xff\xfe'; printf '[Чужой]\r\nИмя=日本語\r\n[Model]\r\nLastModel=11\r\n[String]\r\nString=ж\r\n' |
+  iconv -f UTF-8 -t UTF-16LE; } >"$folder/Settings.ini"
+start
+xdotool key Next
+sleep 0.3
+xdotool key c
+sleep 0.3
+line=$(xclip -o -selection clipboard)
+[ "$line" = "ж 0 0 GUNJEEP" ] || fail "clipboard with a UTF-16 file holds '$line'"
+xdotool key alt+x
+ended "Alt+X"
+[ "$(head -c 2 "$folder/Settings.ini" | od -An -tx1 | tr -d ' ')" = fffe ] || fail "no longer UTF-16"
+settings=$(tail -c +3 "$folder/Settings.ini" | iconv -f UTF-16LE -t UTF-8 | tr -d '\r')
+for expected in '[Чужой]' 'Имя=日本語' LastModel=20 'String=ж' SearchMode=1; do
+  grep -qxF "$expected" <<<"$settings" || fail "$expected not in the UTF-16 file: $settings"
+done
+
 step "a refused settings write: the error box names the program that was started"
 "$folder/korvalen" >"$work/korvalen2.log" 2>&1 &
 program=$!

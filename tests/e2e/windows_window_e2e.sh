@@ -177,6 +177,62 @@ for expected in LastModel=20 SearchMode=2 Left=200 Top=150 'String=ж tpl' Remap
 done
 head -c 20 "$folder/Settings.ini" | cmp -s - <(printf '[Mine]\r\nNote=kept\r\n[') || fail "foreign section lost"
 
+step "a Settings.ini another program holds at the start: a message, the defaults, and the file left as it was"
+cp "$folder/Settings.ini" "$work/before.ini"
+# Held for longer than the program tries again, as an editor or a scanner may,
+# until the window is up.
+wine "$build/tests/win32/hold_file.exe" "$(winepath -w "$folder/Settings.ini")" "$(winepath -w "$work/release")" \
+  >"$work/hold.log" 2>&1 &
+holder=$!
+pids+=("$holder")
+for _ in $(seq 100); do grep -q held "$work/hold.log" && break; sleep 0.1; done
+grep -q held "$work/hold.log" || fail "the file could not be held: $(cat "$work/hold.log")"
+line=$(wine "$folder/korvalen.exe" A) || fail "korvalen.exe A failed"
+[[ "$line" =~ ^([0-9]|[12][0-9]|3[0-5])\ 0\ [A-Z0-9]+$ ]] || fail "the console line with a held file: '$line'"
+wine "$folder/korvalen.exe" >"$work/korvalen.log" 2>&1 &
+program=$!
+pids+=("$program")
+box=$(timeout 30 xdotool search --sync --onlyvisible --name '^Ошибка$' | head -n 1) || fail "no message about the held file"
+sleep 0.3
+[ -n "${KEEP_E2E:-}" ] && import -window root "${KEEP_E2E%.png}-held.png"
+xdotool windowactivate --sync "$box" key Return
+window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Korvalen 1.1$' | head -n 1) || fail "no window"
+sleep 0.5
+xdotool windowactivate --sync "$window"
+xdotool key c
+sleep 0.3
+line=$(xclip -o -selection clipboard)
+[ "$line" = "0 0 ALFA" ] || fail "not the defaults with a held file: '$line'"
+xdotool key End
+touch "$work/release"
+timeout 20 tail --pid="$holder" -f /dev/null || fail "the holder did not end"
+xdotool windowactivate --sync "$window"
+sleep 0.2
+xdotool key alt+x
+timeout 10 tail --pid="$program" -f /dev/null || fail "still running after Alt+X"
+cmp -s "$work/before.ini" "$folder/Settings.ini" || fail "the held file was written over: $(tr -d '\r' < "$folder/Settings.ini")"
+
+step "a UTF-16 Settings.ini: its values reach the line, and it stays UTF-16"
+{ printf '\xff\xfe'; printf '[Чужой]\r\nИмя=日本語\r\n[Position]\r\nLeft=200\r\nTop=150\r\n[Model]\r\nLastModel=11\r\n[String]\r\nString=ж\r\n' |
+  iconv -f UTF-8 -t UTF-16LE; } >"$folder/Settings.ini"
+start
+xdotool windowactivate --sync "$window"
+sleep 0.3
+xdotool key Next
+sleep 0.3
+xdotool key c
+sleep 0.3
+line=$(xclip -o -selection clipboard)
+[ "$line" = "ж 0 0 GUNJEEP" ] || fail "clipboard with a UTF-16 file holds '$line'"
+xdotool key alt+x
+timeout 10 tail --pid="$program" -f /dev/null || fail "still running after Alt+X"
+[ "$(head -c 2 "$folder/Settings.ini" | od -An -tx1 | tr -d ' ')" = fffe ] || fail "no longer UTF-16"
+settings=$(tail -c +3 "$folder/Settings.ini" | iconv -f UTF-16LE -t UTF-8 | tr -d '\r')
+for expected in '[Чужой]' 'Имя=日本語' LastModel=20 'String=ж' Left=200 Top=150; do
+  grep -qxF "$expected" <<<"$settings" || fail "$expected not in the UTF-16 file: $settings"
+done
+printf '[Mine]\r\nNote=kept\r\n[Position]\r\nLeft=200\r\nTop=150\r\n[Model]\r\nLastModel=20\r\n' >"$folder/Settings.ini"
+
 step "the place is taken back, and the end of the Windows session saves too"
 start
 xdotool windowactivate --sync "$window"

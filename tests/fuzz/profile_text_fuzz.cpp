@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/profile_file.h"
 #include "core/profile_text.h"
 
 namespace {
@@ -16,12 +17,13 @@ std::string Name(FuzzedDataProvider& input) {
     return name;
 }
 
-// A value that the reader gives back as written: no line breaks, no blanks at
-// the ends, no enclosing pair of quotes, within the length the reader returns.
+// A value that the reader gives back as written: no line breaks or NULs, no
+// blanks at the ends, no enclosing pair of quotes, within the length the
+// reader returns.
 std::string Value(FuzzedDataProvider& input) {
     std::string value = input.ConsumeRandomLengthString(korvalen::ProfileValueLimit);
     for (char& c : value) {
-        if (c == '\r' || c == '\n') c = '_';
+        if (c == '\r' || c == '\n' || c == '\0') c = '_';
     }
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\v'; };
     while (!value.empty() && blank(value.front())) value.erase(0, 1);
@@ -43,19 +45,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string otherSection = Name(input);
     const std::string otherKey = Name(input);
     const std::string value = Value(input);
-    const std::string text = input.ConsumeRemainingBytesAsString();
+    // The same rules on a file kept in UTF-16.
+    const bool utf16 = input.ConsumeBool();
+    const std::string text = (utf16 ? "\xff\xfe" : "") + input.ConsumeRemainingBytesAsString();
+    const auto read = [](std::string_view file, std::string_view s, std::string_view k) {
+        const korvalen::ProfileKey keys[] = {{s, k}};
+        return korvalen::ProfileFileValues(file, keys).front();
+    };
 
-    (void)korvalen::ProfileValue(text, section, key);
-    const auto otherBefore = korvalen::ProfileValue(text, otherSection, otherKey);
+    (void)read(text, section, key);
+    const auto otherBefore = read(text, otherSection, otherKey);
 
-    const std::string edited = korvalen::SetProfileValue(text, section, key, value);
-    if (korvalen::ProfileValue(edited, section, key) != value) std::abort();
+    const korvalen::ProfileEntry entries[] = {{section, key, value}};
+    const std::string edited = korvalen::SetProfileFileValues(text, entries);
+    if (read(edited, section, key) != value) std::abort();
+    if (korvalen::IsUtf16Profile(edited) != korvalen::IsUtf16Profile(text)) std::abort();
 
     const auto lower = [](std::string s) {
         for (char& c : s) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
         return s;
     };
     const bool sameKey = lower(section) == lower(otherSection) && lower(key) == lower(otherKey);
-    if (!sameKey && korvalen::ProfileValue(edited, otherSection, otherKey) != otherBefore) std::abort();
+    if (!sameKey && read(edited, otherSection, otherKey) != otherBefore) std::abort();
     return 0;
 }

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -77,11 +79,13 @@ TEST_F(Folder, FolderThatRefusesIsReported) {
 }
 
 TEST_F(Folder, ProfileFileReading) {
-    EXPECT_EQ(ReadProfileFile(Path("Settings.ini")), std::nullopt);
+    EXPECT_EQ(ReadProfileFile(Path("Settings.ini")).Outcome, ProfileFile::Missing);
     fs::create_directory(Path("dir.ini"));
-    EXPECT_EQ(ReadProfileFile(Path("dir.ini")), std::nullopt);
+    EXPECT_EQ(ReadProfileFile(Path("dir.ini")).Outcome, ProfileFile::Missing);
     std::ofstream(Path("Settings.ini"), std::ios::binary) << "[A]\r\nb=c";
-    EXPECT_EQ(ReadProfileFile(Path("Settings.ini")), "[A]\r\nb=c");
+    const ProfileFile file = ReadProfileFile(Path("Settings.ini"));
+    EXPECT_EQ(file.Outcome, ProfileFile::Read);
+    EXPECT_EQ(file.Bytes, "[A]\r\nb=c");
     EXPECT_TRUE(FileExists(Path("Settings.ini")));
     EXPECT_FALSE(FileExists(Path("dir.ini")));
     EXPECT_TRUE(DirectoryExists(dir_));
@@ -96,7 +100,7 @@ TEST_F(Folder, OnlyRegularFilesAreReadOrReplaced) {
     fs::create_symlink(Path("fifo"), Path("fifo-link"));
     for (const std::string name : {"fifo", "zero", "fifo-link"}) {
         const std::string path = Path(name);
-        EXPECT_EQ(ReadProfileFile(path), std::nullopt) << name;
+        EXPECT_EQ(ReadProfileFile(path).Outcome, ProfileFile::Missing) << name;
         EXPECT_EQ(ReadWholeFile(path), std::nullopt) << name;
         const auto error = ReplaceFile(path, "new");
         ASSERT_TRUE(error) << name;
@@ -107,11 +111,63 @@ TEST_F(Folder, OnlyRegularFilesAreReadOrReplaced) {
     EXPECT_EQ(Entries(), 3u) << "no temporary file is left behind";
 }
 
-TEST_F(Folder, UnreadableRegularFileReadsAsEmpty) {
-    if (geteuid() == 0) GTEST_SKIP() << "root reads any file";
+// Root may read any file: as root, the read is made with the rights of an
+// ordinary user, as the program's users have them.
+class OrdinaryUser {
+public:
+    OrdinaryUser() : wasRoot_(geteuid() == 0) {
+        constexpr uid_t nobody = 65534;
+        if (wasRoot_) {
+            EXPECT_EQ(seteuid(nobody), 0);
+        }
+    }
+    OrdinaryUser(const OrdinaryUser&) = delete;
+    OrdinaryUser& operator=(const OrdinaryUser&) = delete;
+    ~OrdinaryUser() {
+        if (wasRoot_) {
+            EXPECT_EQ(seteuid(0), 0);
+        }
+    }
+
+private:
+    bool wasRoot_;
+};
+
+// A file that is there but cannot be read is told from one that is not
+// there, with the system's reason, so that it is not saved over.
+TEST_F(Folder, UnreadableProfileFileIsToldFromAMissingOne) {
+    chmod(dir_.c_str(), 0755);
     std::ofstream(Path("Settings.ini")) << "[A]\r\nb=c";
     chmod(Path("Settings.ini").c_str(), 0);
-    EXPECT_EQ(ReadProfileFile(Path("Settings.ini")), "");
+    ProfileFile file;
+    {
+        const OrdinaryUser user;
+        file = ReadProfileFile(Path("Settings.ini"));
+    }
+    EXPECT_EQ(file.Outcome, ProfileFile::Unreadable);
+    EXPECT_EQ(file.Reason, std::strerror(EACCES));
+    EXPECT_EQ(file.Bytes, "");
+}
+
+// A file over the limit is not read at all; one of just the limit is.
+TEST_F(Folder, ProfileFileOverTheLimitIsNotRead) {
+    const struct {
+        const char* name;
+        std::uint64_t size;
+        ProfileFile::Status outcome;
+    } rows[] = {
+        {"at the limit", ProfileFileLimit, ProfileFile::Read},
+        {"one byte over", ProfileFileLimit + 1, ProfileFile::TooLarge},
+        {"a gigabyte", std::uint64_t{1} << 30, ProfileFile::TooLarge},
+    };
+    for (const auto& row : rows) {
+        // Sparse: the size costs no disk.
+        std::ofstream(Path("Settings.ini"), std::ios::binary) << "[A]\r\nb=c\r\n";
+        fs::resize_file(Path("Settings.ini"), row.size);
+        const ProfileFile file = ReadProfileFile(Path("Settings.ini"));
+        EXPECT_EQ(file.Outcome, row.outcome) << row.name;
+        EXPECT_EQ(file.Bytes.size(), row.outcome == ProfileFile::Read ? row.size : 0u) << row.name;
+    }
 }
 
 TEST_F(Folder, LinkIsWrittenThroughToItsTarget) {
@@ -174,7 +230,9 @@ TEST_F(Folder, ReadsNoMoreThanTheFileHolds) {
     std::ofstream(Path("Settings.ini"), std::ios::binary) << std::string(100000, 'x');
     EXPECT_EQ(ReadWholeFile(Path("Settings.ini"))->size(), 100000u);
     std::ofstream(Path("empty.ini"), std::ios::binary) << "";
-    EXPECT_EQ(ReadProfileFile(Path("empty.ini")), "");
+    const ProfileFile empty = ReadProfileFile(Path("empty.ini"));
+    EXPECT_EQ(empty.Outcome, ProfileFile::Read);
+    EXPECT_EQ(empty.Bytes, "");
 }
 
 TEST(ProgramDir, IsTheFolderOfTheRunningProgram) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <thread>
 
 #include "platform/program_path.h"
 
@@ -58,7 +59,7 @@ TEST_F(Folder, BytesAreWrittenAndReadAsTheyAre) {
     ASSERT_FALSE(ReplaceFile(path, bytes));
     EXPECT_EQ(fs::file_size(folder_ / "Settings.ini"), bytes.size());
     EXPECT_EQ(ReadWholeFile(path), bytes);
-    EXPECT_EQ(ReadProfileFile(path), bytes);
+    EXPECT_EQ(ReadProfileFile(path).Bytes, bytes);
 }
 
 TEST_F(Folder, EverySaveReplacesTheFile) {
@@ -111,29 +112,67 @@ TEST_F(Folder, FolderThatRefusesIsReported) {
 }
 
 TEST_F(Folder, ProfileFileReading) {
-    EXPECT_EQ(ReadProfileFile(Path("Settings.ini")), std::nullopt);
+    EXPECT_EQ(ReadProfileFile(Path("Settings.ini")).Outcome, ProfileFile::Missing);
+    EXPECT_EQ(ReadProfileFile(Path("missing\\Settings.ini")).Outcome, ProfileFile::Missing);
     fs::create_directory(folder_ / "dir.ini");
-    EXPECT_EQ(ReadProfileFile(Path("dir.ini")), std::nullopt);
+    EXPECT_EQ(ReadProfileFile(Path("dir.ini")).Outcome, ProfileFile::Missing);
     EXPECT_FALSE(FileExists(Path("dir.ini")));
     EXPECT_TRUE(DirectoryExists(Path("dir.ini")));
     EXPECT_TRUE(DirectoryExists(dir_));
     // Open elsewhere for writing, as an editor may keep it.
     std::ofstream open(folder_ / "Settings.ini", std::ios::binary);
     open << "[A]\r\nb=c" << std::flush;
-    EXPECT_EQ(ReadProfileFile(Path("Settings.ini")), "[A]\r\nb=c");
+    const ProfileFile file = ReadProfileFile(Path("Settings.ini"));
+    EXPECT_EQ(file.Outcome, ProfileFile::Read);
+    EXPECT_EQ(file.Bytes, "[A]\r\nb=c");
     EXPECT_TRUE(FileExists(Path("Settings.ini")));
     EXPECT_FALSE(DirectoryExists(Path("Settings.ini")));
 }
 
-TEST_F(Folder, ProfileFileThatCannotBeOpenedReadsAsEmpty) {
+// Held open without sharing, as an editor, a sync client or a virus scanner
+// may hold it: the file is there but cannot be read, which is not a missing
+// file, and the system's reason comes with it.
+TEST_F(Folder, ProfileFileHeldByAnotherProgramIsUnreadable) {
     std::ofstream(folder_ / "Settings.ini", std::ios::binary) << "[String]\r\nString=x\r\n";
-    // Held open without sharing, as another program may hold it.
     const HANDLE held = CreateFileW((folder_ / "Settings.ini").c_str(), GENERIC_READ, 0, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     EXPECT_EQ(ReadWholeFile(Path("Settings.ini")), std::nullopt);
-    EXPECT_EQ(ReadProfileFile(Path("Settings.ini")), "");
+    const ProfileFile file = ReadProfileFile(Path("Settings.ini"));
     CloseHandle(held);
+    EXPECT_EQ(file.Outcome, ProfileFile::Unreadable);
+    EXPECT_EQ(file.Bytes, "");
+    EXPECT_FALSE(file.Reason.empty());
+    EXPECT_EQ(file.Reason.find("код ошибки"), std::string::npos)
+        << "the system's words, not a number: " << file.Reason;
+}
+
+// A hold of a moment, the usual kind, is waited out.
+TEST_F(Folder, ProfileFileHeldForAMomentIsRead) {
+    std::ofstream(folder_ / "Settings.ini", std::ios::binary) << "[String]\r\nString=x\r\n";
+    const HANDLE held = CreateFileW((folder_ / "Settings.ini").c_str(), GENERIC_READ, 0, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    std::thread release([held] {
+        Sleep(300);
+        CloseHandle(held);
+    });
+    const ProfileFile file = ReadProfileFile(Path("Settings.ini"));
+    release.join();
+    EXPECT_EQ(file.Outcome, ProfileFile::Read);
+    EXPECT_EQ(file.Bytes, "[String]\r\nString=x\r\n");
+}
+
+TEST_F(Folder, ProfileFileOverTheLimitIsNotRead) {
+    for (const std::uint64_t size : {ProfileFileLimit + 1, std::uint64_t{1} << 30}) {
+        std::ofstream(folder_ / "Settings.ini", std::ios::binary) << "[String]\r\nString=x\r\n";
+        fs::resize_file(folder_ / "Settings.ini", size);
+        const ProfileFile file = ReadProfileFile(Path("Settings.ini"));
+        EXPECT_EQ(file.Outcome, ProfileFile::TooLarge) << size;
+        EXPECT_EQ(file.Bytes, "") << size;
+    }
+    fs::resize_file(folder_ / "Settings.ini", ProfileFileLimit);
+    EXPECT_EQ(ReadProfileFile(Path("Settings.ini")).Bytes.size(), ProfileFileLimit);
 }
 
 TEST_F(Folder, TemporaryFilesOfKilledSavesGoAtTheNextSave) {

@@ -13,6 +13,8 @@
 #include <set>
 #include <sstream>
 
+#include "core/cp1251.h"
+#include "core/profile_file.h"
 #include "core/profile_text.h"
 
 namespace korvalen {
@@ -71,12 +73,49 @@ std::set<Key> KeysToLookUp(const std::string& text) {
     return result;
 }
 
+// The value as a caller of the 8-bit function sees it: a C string.
 std::string WindowsReader(const std::string& file, const Key& key) {
     std::string value(ProfileValueLimit + 1, '\0');
     const DWORD length = GetPrivateProfileStringA(key.section.c_str(), key.key.c_str(), Missing, value.data(),
                                                   static_cast<DWORD>(value.size()), file.c_str());
     value.resize(length);
-    return value;
+    return value.substr(0, value.find('\0'));
+}
+
+std::wstring Wide1251(const std::string& bytes) {
+    const std::u16string units = Cp1251ToUtf16(bytes);
+    return {units.begin(), units.end()};
+}
+
+// A UTF-16 file through the wide function, its value then in code page 1251
+// as the 8-bit function gives it on a Russian system, whatever code page Wine
+// runs in here; a character the code page lacks is '?'.
+std::string WindowsReaderUtf16(const fs::path& file, const Key& key) {
+    std::wstring value(ProfileValueLimit + 1, L'\0');
+    const DWORD length =
+        GetPrivateProfileStringW(Wide1251(key.section).c_str(), Wide1251(key.key).c_str(), L"\x01(missing)",
+                                 value.data(), static_cast<DWORD>(value.size()), file.wstring().c_str());
+    value.resize(length);
+    if (value == L"\x01(missing)") return Missing;
+    value.resize(value.find(L'\0') == std::wstring::npos ? value.size() : value.find(L'\0'));
+    if (value.empty()) return {};
+    std::string bytes(value.size() * 2, '\0');
+    const int written =
+        WideCharToMultiByte(1251, WC_NO_BEST_FIT_CHARS, value.data(), static_cast<int>(value.size()),
+                            bytes.data(), static_cast<int>(bytes.size()), "?", nullptr);
+    bytes.resize(written > 0 ? static_cast<std::size_t>(written) : 0);
+    return bytes;
+}
+
+// The file's text as a program using the 8-bit functions reads it.
+std::string EightBitText(const std::string& bytes) {
+    if (!IsUtf16Profile(bytes)) return bytes;
+    std::u16string units;
+    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
+        units += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                       static_cast<unsigned char>(bytes[i + 1]) << 8);
+    }
+    return Utf16ToCp1251(units);
 }
 
 // Where Wine's reader is not Windows': file, section, key → Windows' answer.
@@ -98,10 +137,6 @@ const std::set<std::pair<std::string, Key>> Unmeasured = {
     // first [Model] is a later one).
     {"damaged.ini", {"Model", ""}},
     {"damaged.ini", {"MODEL", ""}},
-    // A NUL inside a value: the ANSI function returns a C string, so no caller
-    // can see past the NUL; the program keeps the bytes after it.
-    {"damaged.ini", {"String", "String"}},
-    {"damaged.ini", {"string", "String"}},
 };
 
 bool IsUnmeasured(const std::string& file, const Key& key) {
@@ -118,10 +153,13 @@ TEST(ProfileReader, MeansToTheProgramWhatItMeansToWindows) {
         const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         // The profile functions look a bare name up in the Windows folder.
         const std::string file = fs::absolute(entry.path()).make_preferred().string();
-        for (const Key& key : KeysToLookUp(text)) {
+        const bool utf16 = IsUtf16Profile(text);
+        for (const Key& key : KeysToLookUp(EightBitText(text))) {
             if (IsUnmeasured(name, key)) continue;
-            const std::string windows = WindowsReader(file, key);
-            const std::string ours = ProfileValue(text, key.section, key.key).value_or(Missing);
+            const std::string windows =
+                utf16 ? WindowsReaderUtf16(fs::absolute(entry.path()), key) : WindowsReader(file, key);
+            const ProfileKey keys[] = {{key.section, key.key}};
+            const std::string ours = ProfileFileValues(text, keys).front().value_or(Missing);
             const auto deviation = WineDeviations.find({name, key});
             const std::string& expected = deviation != WineDeviations.end() ? deviation->second : windows;
             EXPECT_EQ(ours, expected) << name << " [" << key.section << "] " << key.key << " (Wine's reader: \""

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "core/catalogue.h"
+#include "platform/files.h"
 #include "recording_view.h"
 
 namespace korvalen::ui::test {
@@ -260,6 +265,95 @@ TEST_F(MainWindow, DestroySavesOnce) {
     EXPECT_NE(saved.find("LastModel=33\r\n"), std::string::npos) << saved;
     EXPECT_NE(saved.find("Remap=37\r\n"), std::string::npos) << saved;
     EXPECT_NE(saved.find("AngEmpty=1\r\nRemEmpty=1\r\n"), std::string::npos) << saved;
+}
+
+// Root may read any file: as root, the start reads with the rights of an
+// ordinary user, as the program's users have them.
+class OrdinaryUser {
+public:
+    OrdinaryUser() : wasRoot_(geteuid() == 0) {
+        constexpr uid_t nobody = 65534;
+        if (wasRoot_) {
+            EXPECT_EQ(seteuid(nobody), 0);
+        }
+    }
+    OrdinaryUser(const OrdinaryUser&) = delete;
+    OrdinaryUser& operator=(const OrdinaryUser&) = delete;
+    ~OrdinaryUser() {
+        if (wasRoot_) {
+            EXPECT_EQ(seteuid(0), 0);
+        }
+    }
+
+private:
+    bool wasRoot_;
+};
+
+// A Settings.ini that is there but cannot be read at the start, and can be by
+// the end, as when another program held it: the window says so, works with
+// the defaults, and leaves the file as it was at closing.
+TEST_F(MainWindow, SettingsUnreadableAtTheStartAreNotSavedOver) {
+    namespace fs = std::filesystem;
+    static const std::string kept =
+        "[Position]\r\nLeft=16\r\n[Model]\r\nLastModel=11\r\n[String]\r\nString=mine\r\n";
+    const std::string path = dir_ + "Settings.ini";
+    const struct {
+        const char* name;
+        void (*hide)(const std::string& path);  // makes the file unreadable
+        void (*show)(const std::string& path);  // makes it readable again
+        std::string reason;
+    } rows[] = {
+        {"no permission", [](const std::string& file) { fs::permissions(file, fs::perms::none); },
+         [](const std::string& file) {
+             fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                       fs::perms::others_read);
+         },
+         std::strerror(EACCES)},
+        {"over the size limit",
+         [](const std::string& file) { fs::resize_file(file, platform::ProfileFileLimit + 1); },
+         [](const std::string& file) { fs::resize_file(file, kept.size()); }, TooLargeReason()},
+    };
+    fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        WriteSettings(kept);
+        row.hide(path);
+        view_ = RecordingView();
+        logic_.emplace(view_, dir_, 12345);
+        view_.Logic = &*logic_;
+        {
+            const OrdinaryUser user;
+            logic_->InitialiseMainWindow();
+        }
+        EXPECT_EQ(view_.Actions,
+                  (Actions{"message '" + UnreadableSettingsText(path, row.reason) + "' 'Ошибка' 48",
+                           "move 0,600", "radio 1", "load pictures", "slider 1", "remap 0", "angle '0'"}));
+        EXPECT_EQ(logic_->State().Template, "");
+        EXPECT_EQ(logic_->State().CurrentModel, 1);
+
+        row.show(path);
+        view_.Actions.clear();
+        view_.Place = WindowPlace{100, 200};
+        view_.UserMovesSlider(33);
+        logic_->FormDestroy();
+        EXPECT_EQ(view_.Actions, (Actions{"redraw", "free pictures"})) << "nothing more to say at closing";
+        EXPECT_EQ(ReadSettings(), kept);
+    }
+}
+
+TEST_F(MainWindow, UnreadableSettingsMessage) {
+    EXPECT_EQ(
+        UnreadableSettingsText("/opt/korvalen/Settings.ini", "Permission denied"),
+        "Не удалось прочитать файл настроек\r\n/opt/korvalen/Settings.ini\r\n(Permission denied).\r\n\r\n"
+        "Программа работает с настройками по умолчанию. Этот файл при выходе не будет перезаписан, "
+        "поэтому изменения настроек за этот сеанс не сохранятся.");
+    const std::string start =
+        "Не удалось прочитать файл настроек\r\nC:\\Korvalen\\Settings.ini\r\n(Sharing violation).";
+    EXPECT_EQ(
+        UnreadableSettingsText("C:\\Korvalen\\Settings.ini", "Sharing violation.").substr(0, start.size()),
+        start)
+        << "one full stop after the system's words";
+    EXPECT_EQ(TooLargeReason(), "файл больше 16 МБ: такой большой файл настроек программа не читает");
 }
 
 TEST_F(MainWindow, SavingIntoADeletedFolder) {

@@ -40,7 +40,10 @@ TEST_F(MainWindow, CreationSequenceFollowsTheSettings) {
         {"windows_crlf.ini", 11, 5, false, "90", false, 2, {820, 540}, "Машина", 0},
         {"hand_edited.ini", 64, 37, true, "", true, 3, {16, 32}, "  spaced  ", 0},
         {"out_of_range.ini", 1, 0, false, "0", false, 1, {0, 600}, "", 0},
-        {"damaged.ini", 1, 0, false, "0", false, 1, {0, 600}, std::string("ok\0tail", 7), 0},
+        // The template ends at its NUL, as Windows' reader returns it.
+        {"damaged.ini", 1, 0, false, "0", false, 1, {0, 600}, "ok", 0},
+        // UTF-16 as Notepad saves "Unicode"; ä is not in code page 1251.
+        {"utf16.ini", 11, 5, false, "90", false, 3, {16, 32}, "Машина ? №1", 0},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.file.value_or("no file"));
