@@ -30,7 +30,7 @@ void RunConsoleMode() {
         if (auto dir = platform::ProgramDir()) {
             state.ProgramDir = platform::ResolveFolder(*dir, KORVALEN_FILES_FROM_PROGRAM);
             // The file the window would read, wherever the user's settings are kept.
-            file = platform::ReadProfileFile(platform::LocateSettings(state.ProgramDir).ReadPath);
+            file = platform::ReadProfileFile(platform::SettingsFileToRead(state.ProgramDir));
         }
         // A file that could not be read gives the defaults, silently.
         const bool read = file.Outcome == platform::ProfileFile::Read;

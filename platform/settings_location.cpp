@@ -38,6 +38,14 @@ SettingsLocation LocateSettings(const std::string& filesDir) {
     return DecideSettingsLocation(facts);
 }
 
+std::string SettingsFileToRead(const std::string& filesDir) {
+    if (!SystemLayout) {
+        const auto user = UserSettingsFolder();
+        if (!user || !FileExists(*user + FileName)) return filesDir + FileName;
+    }
+    return LocateSettings(filesDir).ReadPath;
+}
+
 bool SettingsFolderReady(const SettingsLocation& location) {
     if (!location.PerUser) return DirectoryExists(location.Folder);
     MakeFolders(location.Folder);

@@ -46,6 +46,12 @@ bool FolderWritable(const std::string& folder);
 // read from, even if the folder has changed meanwhile.
 SettingsLocation LocateSettings(const std::string& filesDir);
 
+// The file LocateSettings would read, for a run that only reads: while the
+// user has no file of their own, it is the program folder's whatever the
+// folder allows, so nothing is asked of the folder (on Windows that is a file
+// made and removed at every console line).
+std::string SettingsFileToRead(const std::string& filesDir);
+
 // Before a save: false when the program's own folder is gone, which the
 // window reports. The user's own folder is made here, parents and all, when
 // it is missing; if that fails the write reports it with the file's path.

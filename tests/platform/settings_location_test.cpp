@@ -252,6 +252,7 @@ TEST(LocateSettings, AReadOnlyProgramFolder) {
     const ScopedVariable config("XDG_CONFIG_HOME", (folder.Path() / "config").c_str());
 
     EXPECT_FALSE(FolderWritable(program));
+    EXPECT_EQ(SettingsFileToRead(program), program + "Settings.ini");
     SettingsLocation first = LocateSettings(program);
     EXPECT_EQ(first.ReadPath, program + "Settings.ini");  // the first values
     EXPECT_EQ(first.WritePath, user + "Settings.ini");
@@ -261,9 +262,12 @@ TEST(LocateSettings, AReadOnlyProgramFolder) {
     ASSERT_TRUE(SettingsFolderReady(first));
     std::ofstream(user + "Settings.ini") << "[String]\r\nString=mine\r\n";
     EXPECT_EQ(LocateSettings(program).ReadPath, user + "Settings.ini");
+    EXPECT_EQ(SettingsFileToRead(program), user + "Settings.ini");
 
     // The same folder, writable: the portable rule, the user's file unseen.
     EXPECT_EQ(LocateSettings(Slashed(folder.Path() / "program")).ReadPath,
+              Slashed(folder.Path() / "program") + "Settings.ini");
+    EXPECT_EQ(SettingsFileToRead(Slashed(folder.Path() / "program")),
               Slashed(folder.Path() / "program") + "Settings.ini");
 }
 #endif
