@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,8 +23,9 @@ std::optional<std::string> UserSettingsFolder() {
 
 bool FolderWritable(const std::string& folder) {
     // The kernel answers for a read-only mount (EROFS) and for access control
-    // lists, not only for the mode bits.
-    return access(folder.c_str(), W_OK | X_OK) == 0;
+    // lists, not only for the mode bits; asked with the rights the process
+    // writes with, which differ from its real ones when they were changed.
+    return faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 bool MakeFolders(const std::string& folder) {

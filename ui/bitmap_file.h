@@ -38,10 +38,11 @@ BitmapCheck CheckBitmapFile(std::string_view bytes);
 
 // For a readable uncompressed file with a 40-, 108- or 124-byte header: the
 // bytes a DIB section is made from, the header with the colour masks and
-// the colour table it declares, and nothing that points past them. The
-// colour count of a picture of more than 8 bits, a palette for display on
-// old screens that no pixel refers to, is cleared; that of one of 8 bits or
-// fewer is the number of entries the table holds. Empty for any other file.
+// the colour table it declares, and no colour count that points past them.
+// The colour count of a picture of more than 8 bits, a palette for display
+// on old screens that no pixel refers to, is cleared; that of one of 8 bits
+// or fewer is the number of entries the table holds. A version-5 header's
+// colour profile fields stay as stored. Empty for any other file.
 std::string DibInfoBytes(std::string_view bytes);
 
 // A row of pixels: Length pixels from (X, Y), Y counted from the top.

@@ -26,16 +26,21 @@ std::string TooLargeReason() {
            " МБ: такой большой файл настроек программа не читает";
 }
 
-std::string UnreadableSettingsText(std::string_view path, std::string_view reason) {
+std::string UnreadableSettingsText(std::string_view path, std::string_view reason, std::string_view savedTo) {
     // Windows ends its words with a full stop, which the brackets would double.
     if (reason.ends_with('.')) reason.remove_suffix(1);
     std::string text = "Не удалось прочитать файл настроек\r\n";
     text += path;
     text += "\r\n(";
     text += reason;
-    text +=
-        ").\r\n\r\nПрограмма работает с настройками по умолчанию. Этот файл при выходе не будет "
-        "перезаписан, поэтому изменения настроек за этот сеанс не сохранятся.";
+    text += ").\r\n\r\nПрограмма работает с настройками по умолчанию. ";
+    if (savedTo.empty()) {
+        text += "Этот файл при выходе не будет перезаписан, поэтому изменения настроек за этот сеанс не сохранятся.";
+    } else {
+        text += "Настройки этого сеанса при выходе будут сохранены в файл\r\n";
+        text += savedTo;
+        text += ".";
+    }
     return text;
 }
 
@@ -79,10 +84,14 @@ void MainWindowLogic::LoadSettings() {
         view_.ShowMessage("Файл Settings.ini не найден", ErrorCaption, IconWarning);
     } else if (file.Outcome != platform::ProfileFile::Read) {
         // Saving over it would replace the user's choices with the defaults.
-        keepSettingsFile_ = true;
+        // A save that goes to a file of the user's own (this one only gave
+        // the first values) harms nothing, and without it nothing would ever
+        // be saved.
+        keepSettingsFile_ = settings_.WritePath == path;
         view_.ShowMessage(
             UnreadableSettingsText(
-                path, file.Outcome == platform::ProfileFile::TooLarge ? TooLargeReason() : file.Reason),
+                path, file.Outcome == platform::ProfileFile::TooLarge ? TooLargeReason() : file.Reason,
+                keepSettingsFile_ ? std::string_view() : std::string_view(settings_.WritePath)),
             ErrorCaption, IconWarning);
     }
     const bool read = file.Outcome == platform::ProfileFile::Read;

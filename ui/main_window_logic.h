@@ -98,8 +98,10 @@ private:
 std::string AboutText();
 
 // The warning at the start when Settings.ini is there but could not be read:
-// the file's full path, the reason, and that the file is left as it is.
-std::string UnreadableSettingsText(std::string_view path, std::string_view reason);
+// the file's full path, the reason, and either that the file is left as it
+// is, or, where a save goes to a file of the user's own instead, that file.
+std::string UnreadableSettingsText(std::string_view path, std::string_view reason,
+                                   std::string_view savedTo = {});
 // The reason given for a file over the size the program reads.
 std::string TooLargeReason();
 

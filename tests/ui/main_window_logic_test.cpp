@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/catalogue.h"
@@ -291,7 +292,9 @@ private:
 
 // A Settings.ini that is there but cannot be read at the start, and can be by
 // the end, as when another program held it: the window says so, works with
-// the defaults, and leaves the file as it was at closing.
+// the defaults, and leaves the file as it was at closing. In a folder its user
+// may not write, that file only gave the first values: the session's settings
+// go to the user's own file, as they would have anyway.
 TEST_F(MainWindow, SettingsUnreadableAtTheStartAreNotSavedOver) {
     namespace fs = std::filesystem;
     static const std::string kept =
@@ -313,32 +316,55 @@ TEST_F(MainWindow, SettingsUnreadableAtTheStartAreNotSavedOver) {
          [](const std::string& file) { fs::resize_file(file, platform::ProfileFileLimit + 1); },
          [](const std::string& file) { fs::resize_file(file, kept.size()); }, TooLargeReason()},
     };
-    fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        WriteSettings(kept);
-        row.hide(path);
-        view_ = RecordingView();
-        logic_.emplace(view_, dir_, 12345);
-        view_.Logic = &*logic_;
-        {
-            const OrdinaryUser user;
-            logic_->InitialiseMainWindow();
-        }
-        EXPECT_EQ(view_.Actions,
-                  (Actions{"message '" + UnreadableSettingsText(path, row.reason) + "' 'Ошибка' 48",
-                           "move 0,600", "radio 1", "load pictures", "slider 1", "remap 0", "angle '0'"}));
-        EXPECT_EQ(logic_->State().Template, "");
-        EXPECT_EQ(logic_->State().CurrentModel, 1);
+    std::string config = (fs::temp_directory_path() / "korvalen-config-XXXXXX").string();
+    ASSERT_NE(mkdtemp(config.data()), nullptr);
+    const std::string userFile = config + "/korvalen/Settings.ini";
+    ASSERT_EQ(setenv("XDG_CONFIG_HOME", config.c_str(), 1), 0);
+    for (const bool shared : {false, true}) {
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::string(row.name) + (shared ? ", a folder its user may not write" : ""));
+            fs::permissions(dir_, fs::perms::all);
+            fs::remove_all(config + "/korvalen");
+            WriteSettings(kept);
+            row.hide(path);
+            // Read as the user, who may write the folder or not.
+            fs::permissions(dir_, shared ? fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                               fs::perms::group_exec | fs::perms::others_read |
+                                               fs::perms::others_exec
+                                         : fs::perms::all);
+            view_ = RecordingView();
+            logic_.emplace(view_, dir_, 12345);
+            view_.Logic = &*logic_;
+            {
+                const OrdinaryUser user;
+                logic_->InitialiseMainWindow();
+            }
+            const std::string message = UnreadableSettingsText(path, row.reason, shared ? userFile : "");
+            EXPECT_EQ(view_.Actions, (Actions{"message '" + message + "' 'Ошибка' 48", "move 0,600", "radio 1",
+                                              "load pictures", "slider 1", "remap 0", "angle '0'"}));
+            EXPECT_EQ(logic_->State().Template, "");
+            EXPECT_EQ(logic_->State().CurrentModel, 1);
 
-        row.show(path);
-        view_.Actions.clear();
-        view_.Place = WindowPlace{100, 200};
-        view_.UserMovesSlider(33);
-        logic_->FormDestroy();
-        EXPECT_EQ(view_.Actions, (Actions{"redraw", "free pictures"})) << "nothing more to say at closing";
-        EXPECT_EQ(ReadSettings(), kept);
+            row.show(path);
+            view_.Actions.clear();
+            view_.Place = WindowPlace{100, 200};
+            view_.UserMovesSlider(33);
+            logic_->FormDestroy();
+            EXPECT_EQ(view_.Actions, (Actions{"redraw", "free pictures"})) << "nothing more to say at closing";
+            EXPECT_EQ(ReadSettings(), kept);
+            if (shared) {
+                std::ifstream in(userFile, std::ios::binary);
+                std::ostringstream saved;
+                saved << in.rdbuf();
+                EXPECT_NE(saved.str().find("LastModel=33\r\n"), std::string::npos) << saved.str();
+            } else {
+                EXPECT_FALSE(fs::exists(userFile));
+            }
+        }
     }
+    fs::permissions(dir_, fs::perms::owner_all);
+    unsetenv("XDG_CONFIG_HOME");
+    fs::remove_all(config);
 }
 
 TEST_F(MainWindow, UnreadableSettingsMessage) {
@@ -353,6 +379,11 @@ TEST_F(MainWindow, UnreadableSettingsMessage) {
         UnreadableSettingsText("C:\\Korvalen\\Settings.ini", "Sharing violation.").substr(0, start.size()),
         start)
         << "one full stop after the system's words";
+    EXPECT_EQ(UnreadableSettingsText("/opt/korvalen/Settings.ini", "Permission denied",
+                                     "/home/user/.config/korvalen/Settings.ini"),
+              "Не удалось прочитать файл настроек\r\n/opt/korvalen/Settings.ini\r\n(Permission denied).\r\n\r\n"
+              "Программа работает с настройками по умолчанию. Настройки этого сеанса при выходе будут сохранены "
+              "в файл\r\n/home/user/.config/korvalen/Settings.ini.");
     EXPECT_EQ(TooLargeReason(), "файл больше 16 МБ: такой большой файл настроек программа не читает");
 }
 
