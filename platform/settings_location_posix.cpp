@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -22,9 +23,13 @@ std::optional<std::string> UserSettingsFolder() {
 }
 
 bool FolderWritable(const std::string& folder) {
-    // The kernel answers for a read-only mount (EROFS) and for access control
-    // lists, not only for the mode bits; asked with the rights the process
-    // writes with, which differ from its real ones when they were changed.
+    // A read-only mount refuses root too; the C library's answer below may
+    // come from the mode bits alone where the kernel lacks faccessat2.
+    struct statvfs system {};
+    if (statvfs(folder.c_str(), &system) == 0 && (system.f_flag & ST_RDONLY)) return false;
+    // Access control lists count, not only the mode bits; asked with the
+    // rights the process writes with, which differ from its real ones when
+    // they were changed.
     return faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
