@@ -165,7 +165,15 @@ start() {
     sleep 0.3
     xdotool key Return
   fi
-  window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Korvalen 1.1$' | head -n 1) || fail "no window"
+  # A window going away while the search walks the tree (the warning box
+  # just answered) fails that search, not the next.
+  window=""
+  for _ in 1 2 3; do
+    window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Korvalen 1.1$' 2>/dev/null | head -n 1) &&
+      [ -n "$window" ] && break
+    sleep 0.5
+  done
+  [ -n "$window" ] || fail "no window"
   sleep 0.5
   xdotool windowactivate --sync "$window"
   sleep 0.2
