@@ -12,11 +12,13 @@
 #include <fstream>
 
 #include "platform/program_path.h"
+#include "tests/ordinary_user.h"
 
 namespace korvalen::platform {
 namespace {
 
 namespace fs = std::filesystem;
+using korvalen::test::OrdinaryUser;
 
 class Folder : public ::testing::Test {
 protected:
@@ -110,28 +112,6 @@ TEST_F(Folder, OnlyRegularFilesAreReadOrReplaced) {
     EXPECT_TRUE(fs::is_symlink(fs::symlink_status(Path("zero"))));
     EXPECT_EQ(Entries(), 3u) << "no temporary file is left behind";
 }
-
-// Root may read any file: as root, the read is made with the rights of an
-// ordinary user, as the program's users have them.
-class OrdinaryUser {
-public:
-    OrdinaryUser() : wasRoot_(geteuid() == 0) {
-        constexpr uid_t nobody = 65534;
-        if (wasRoot_) {
-            EXPECT_EQ(seteuid(nobody), 0);
-        }
-    }
-    OrdinaryUser(const OrdinaryUser&) = delete;
-    OrdinaryUser& operator=(const OrdinaryUser&) = delete;
-    ~OrdinaryUser() {
-        if (wasRoot_) {
-            EXPECT_EQ(seteuid(0), 0);
-        }
-    }
-
-private:
-    bool wasRoot_;
-};
 
 // A file that is there but cannot be read is told from one that is not
 // there, with the system's reason, so that it is not saved over.

@@ -8,11 +8,13 @@
 #include "core/catalogue.h"
 #include "platform/files.h"
 #include "recording_view.h"
+#include "tests/ordinary_user.h"
 
 namespace korvalen::ui::test {
 namespace {
 
 using Actions = std::vector<std::string>;
+using korvalen::test::OrdinaryUser;
 using MainWindow = LogicTest;
 
 TEST_F(MainWindow, TheTracedEvent) {
@@ -267,28 +269,6 @@ TEST_F(MainWindow, DestroySavesOnce) {
     EXPECT_NE(saved.find("Remap=37\r\n"), std::string::npos) << saved;
     EXPECT_NE(saved.find("AngEmpty=1\r\nRemEmpty=1\r\n"), std::string::npos) << saved;
 }
-
-// Root may read any file: as root, the start reads with the rights of an
-// ordinary user, as the program's users have them.
-class OrdinaryUser {
-public:
-    OrdinaryUser() : wasRoot_(geteuid() == 0) {
-        constexpr uid_t nobody = 65534;
-        if (wasRoot_) {
-            EXPECT_EQ(seteuid(nobody), 0);
-        }
-    }
-    OrdinaryUser(const OrdinaryUser&) = delete;
-    OrdinaryUser& operator=(const OrdinaryUser&) = delete;
-    ~OrdinaryUser() {
-        if (wasRoot_) {
-            EXPECT_EQ(seteuid(0), 0);
-        }
-    }
-
-private:
-    bool wasRoot_;
-};
 
 // A Settings.ini that is there but cannot be read at the start, and can be by
 // the end, as when another program held it: the window says so, works with
