@@ -12,6 +12,7 @@
 #include "core/catalogue.h"
 #include "core/cp1251.h"
 #include "process.h"
+#include "tests/utf16_file.h"
 
 namespace korvalen {
 namespace {
@@ -65,15 +66,7 @@ Line Parse(const std::string& text, const std::string& prefix) {
     return line;
 }
 
-// UTF-16LE bytes after the mark, as Notepad saves "Unicode".
-std::string Utf16File(std::u16string_view text) {
-    std::string bytes = "\xff\xfe";
-    for (const char16_t unit : text) {
-        bytes += static_cast<char>(unit & 0xFF);
-        bytes += static_cast<char>(unit >> 8);
-    }
-    return bytes;
-}
+using korvalen::test::Utf16File;
 
 TEST(ConsoleLine, LinesBySettings) {
     const struct {

@@ -2,20 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/utf16_file.h"
+
 namespace korvalen {
 namespace {
 
 using namespace std::string_literals;
 
-// UTF-16LE bytes of a text given in UTF-16, after the mark.
-std::string Utf16File(std::u16string_view text) {
-    std::string bytes = "\xff\xfe";
-    for (const char16_t unit : text) {
-        bytes += static_cast<char>(unit & 0xFF);
-        bytes += static_cast<char>(unit >> 8);
-    }
-    return bytes;
-}
+using korvalen::test::Utf16File;
 
 std::optional<std::string> Value(std::string_view file, std::string_view section, std::string_view key) {
     const ProfileKey keys[] = {{section, key}};
