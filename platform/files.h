@@ -41,6 +41,11 @@ ProfileFile ReadProfileFile(const std::string& path);
 // partial writes; false on the first real failure.
 bool WriteAll(int fd, std::string_view bytes);
 
+// Whether the user may create a file in the folder, as a save would. Asked of
+// the system, not of the permission bits: a read-only mount refuses root too,
+// and on Windows a folder's read-only attribute refuses nothing.
+bool FolderWritable(const std::string& folder);
+
 struct WriteError {
     std::string Message;
 };

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -144,6 +145,17 @@ void RemoveStaleTemporaries(const std::string& folder, std::string_view fileName
 }  // namespace
 
 std::optional<std::string> ReadWholeFile(const std::string& path) { return ReadRegularFile(path).bytes; }
+
+bool FolderWritable(const std::string& folder) {
+    // A read-only mount refuses root too; the C library's answer below may
+    // come from the mode bits alone where the kernel lacks faccessat2.
+    struct statvfs system {};
+    if (statvfs(folder.c_str(), &system) == 0 && (system.f_flag & ST_RDONLY)) return false;
+    // Access control lists count, not only the mode bits; asked with the
+    // rights the process writes with, which differ from its real ones when
+    // they were changed.
+    return faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
 
 ProfileFile ReadProfileFile(const std::string& path) {
     FileRead file = ReadRegularFile(path, ProfileFileLimit);

@@ -42,6 +42,24 @@ std::wstring UniquePart(std::uint64_t seed) {
     return part;
 }
 
+// A new file beside name in folder, under a name that marks it as the
+// program's own temporary file, so that one a killed process leaves is
+// removed at the next save; path is set to it. Invalid, with the system's
+// error, when the folder refuses it.
+Handle CreateOwnTemporary(const std::wstring& folder, const std::wstring& name, DWORD flags,
+                          std::wstring& path) {
+    LARGE_INTEGER counter{};
+    QueryPerformanceCounter(&counter);
+    auto seed = static_cast<std::uint64_t>(counter.QuadPart) ^ (std::uint64_t{GetCurrentProcessId()} << 32);
+    Handle file(INVALID_HANDLE_VALUE);
+    for (int attempt = 0; attempt < 100 && !file.Valid(); ++attempt, seed = seed * 6364136223846793005u + 1) {
+        path = folder + L"." + name + L".korvalen-" + UniquePart(seed >> 20) + L".tmp";
+        file.Reset(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, flags, nullptr));
+        if (!file.Valid() && GetLastError() != ERROR_FILE_EXISTS) break;
+    }
+    return file;
+}
+
 // Temporary files of saves that were killed before their move. One that a
 // save in progress holds open is not shared for deleting, so it stays.
 void RemoveStaleTemporaries(const std::wstring& folder, const std::wstring& name) {
@@ -168,6 +186,17 @@ ProfileFile ReadProfileFile(const std::string& path) {
     return {ProfileFile::Unreadable, {}, SystemReason(file.error)};
 }
 
+bool FolderWritable(const std::string& folder) {
+    // Windows says whether a file may be made only by making one: the access
+    // lists of Program Files, a read-only share or medium. The folder's
+    // read-only attribute means nothing for its files. The probe goes as its
+    // handle closes, and one a killed process leaves the next save removes.
+    std::wstring probe;
+    return CreateOwnTemporary(Widen(folder), L"Settings.ini",
+                              FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, probe)
+        .Valid();
+}
+
 std::optional<WriteError> ReplaceFile(const std::string& path, std::string_view bytes) {
     const std::wstring target = Widen(path);
     const DWORD attributes = GetFileAttributesW(target.c_str());
@@ -183,18 +212,9 @@ std::optional<WriteError> ReplaceFile(const std::string& path, std::string_view 
     if (name.empty()) return RefusedWrite(path);
 
     // Beside the file, so the move below stays on one volume and cannot turn
-    // into a copy; named so that one left by a killed save is known for ours.
-    LARGE_INTEGER counter{};
-    QueryPerformanceCounter(&counter);
-    auto seed = static_cast<std::uint64_t>(counter.QuadPart) ^ (std::uint64_t{GetCurrentProcessId()} << 32);
+    // into a copy.
     std::wstring temporary;
-    Handle file(INVALID_HANDLE_VALUE);
-    for (int attempt = 0; attempt < 100 && !file.Valid(); ++attempt, seed = seed * 6364136223846793005u + 1) {
-        temporary = folder + L"." + name + L".korvalen-" + UniquePart(seed >> 20) + L".tmp";
-        file.Reset(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                               FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file.Valid() && GetLastError() != ERROR_FILE_EXISTS) break;
-    }
+    Handle file = CreateOwnTemporary(folder, name, FILE_ATTRIBUTE_NORMAL, temporary);
     if (!file.Valid()) return RefusedWrite(path);
 
     const bool written = win32::WriteAll(file.Get(), bytes) && FlushFileBuffers(file.Get()) && file.Close();

@@ -36,11 +36,6 @@ SettingsLocation DecideSettingsLocation(const SettingsFacts& facts);
 // %APPDATA%\Korvalen\ on Windows; nothing when the environment names none.
 std::optional<std::string> UserSettingsFolder();
 
-// Whether the user may create a file in the folder, as a save would. Asked of
-// the system, not of the permission bits: a read-only mount refuses root too,
-// and on Windows a folder's read-only attribute refuses nothing.
-bool FolderWritable(const std::string& folder);
-
 // The location for the program whose files are in filesDir (Data/ and the
 // default Settings.ini), decided once for a run: a save goes where the start
 // read from, even if the folder has changed meanwhile.

@@ -1,6 +1,4 @@
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -20,17 +18,6 @@ std::optional<std::string> UserSettingsFolder() {
     const char* home = std::getenv("HOME");
     if (home && home[0] == '/') return std::string(home) + "/.config/korvalen/";
     return std::nullopt;
-}
-
-bool FolderWritable(const std::string& folder) {
-    // A read-only mount refuses root too; the C library's answer below may
-    // come from the mode bits alone where the kernel lacks faccessat2.
-    struct statvfs system {};
-    if (statvfs(folder.c_str(), &system) == 0 && (system.f_flag & ST_RDONLY)) return false;
-    // Access control lists count, not only the mode bits; asked with the
-    // rights the process writes with, which differ from its real ones when
-    // they were changed.
-    return faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 bool MakeFolders(const std::string& folder) {

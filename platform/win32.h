@@ -11,12 +11,14 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace korvalen::platform::win32 {
 
 class Handle {
 public:
     explicit Handle(HANDLE handle) : handle_(handle) {}
+    Handle(Handle&& other) noexcept : handle_(std::exchange(other.handle_, INVALID_HANDLE_VALUE)) {}
     Handle(const Handle&) = delete;
     Handle& operator=(const Handle&) = delete;
     ~Handle() { Close(); }

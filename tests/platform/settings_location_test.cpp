@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/files.h"
 #include "platform/program_path.h"
 
 #ifdef _WIN32
