@@ -8,6 +8,7 @@
 #
 #   deb_package_e2e.sh PACKAGE.deb
 set -euo pipefail
+. "$(dirname "$0")/x_session.sh"
 deb=$(realpath "$1")
 [ "$(id -u)" -eq 0 ] || { echo "skipped: installing a package needs root"; exit 77; }
 command -v apt-get >/dev/null || { echo "skipped: no apt-get"; exit 77; }
@@ -56,15 +57,7 @@ as_user() { runuser -u "$user" -- env -i HOME="$home" PATH=/usr/bin:/bin DISPLAY
 [[ "$(as_user korvalen A)" =~ ^[0-9]+\ 0\ [A-Z0-9]+$ ]] || fail "console line: $(as_user korvalen A)"
 
 step "X server and window manager"
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 200); do [ "$(tail -c 1 "$work/display" 2>/dev/null | od -An -c | tr -d ' ')" = '\n' ] && break; sleep 0.1; done
-export DISPLAY=:$(head -n 1 "$work/display")
-xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 200); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+start_x_session 1280x1024 main
 setxkbmap -layout us
 
 step "the user starts the menu entry's command, copies a line and closes with Alt+X"

@@ -5,6 +5,7 @@
 #
 #   windows_window_e2e.sh WINDOWS_BUILD_DIR
 set -euo pipefail
+. "$(dirname "$0")/x_session.sh"
 build=$1
 work=$(mktemp -d)
 pids=()
@@ -33,20 +34,7 @@ printf '[Mine]\r\nNote=kept\r\n[Position]\r\nLeft=200\r\nTop=150\r\n[Model]\r\nL
   > "$folder/Settings.ini"
 
 step "X server and window manager"
-exec 3>"$work/display"
-# -noreset: otherwise the server resets when its last client (the probe
-# below) leaves, and a client connecting then, openbox, is refused.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-# Xvfb writes its display number, and a newline, once it accepts clients.
-for _ in $(seq 200); do [ "$(tail -c 1 "$work/display" 2>/dev/null | od -An -c | tr -d ' ')" = '\n' ] && break; sleep 0.1; done
-export DISPLAY=:$(head -n 1 "$work/display")
-xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-wm=""
-for _ in $(seq 200); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && { wm=up; break; }; sleep 0.1; done
-[ -n "$wm" ] || fail "openbox did not start: $(cat "$work/openbox.log")"
+start_x_session 1280x1024 main
 setxkbmap -layout us
 
 step "a Wine prefix of its own"
@@ -311,18 +299,7 @@ fi
 step "a fresh start on an 800 x 600 screen: the whole window on the screen"
 wineserver -k 2>/dev/null || true
 wineserver -w 2>/dev/null || true
-exec 3>"$work/display-small"
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset >"$work/xvfb-small.log" 2>&1 &
-pids+=($!)
-exec 3>&-
-for _ in $(seq 200); do [ "$(tail -c 1 "$work/display-small" 2>/dev/null | od -An -c | tr -d ' ')" = '\n' ] && break; sleep 0.1; done
-export DISPLAY=:$(head -n 1 "$work/display-small")
-xdpyinfo >/dev/null 2>&1 || fail "the small Xvfb did not start: $(cat "$work/xvfb-small.log")"
-openbox >"$work/openbox-small.log" 2>&1 &
-pids+=($!)
-wm=""
-for _ in $(seq 200); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && { wm=up; break; }; sleep 0.1; done
-[ -n "$wm" ] || fail "openbox did not start on the small screen: $(cat "$work/openbox-small.log")"
+start_x_session 800x600 small
 rm -f "$folder/Settings.ini"
 wine "$folder/korvalen.exe" >"$work/korvalen.log" 2>&1 &
 program=$!
