@@ -9,6 +9,7 @@
 #   deb_package_e2e.sh PACKAGE.deb
 set -euo pipefail
 . "$(dirname "$0")/x_session.sh"
+. "$(dirname "$0")/window_steps.sh"
 deb=$(realpath "$1")
 [ "$(id -u)" -eq 0 ] || { echo "skipped: installing a package needs root"; exit 77; }
 command -v apt-get >/dev/null || { echo "skipped: no apt-get"; exit 77; }
@@ -28,8 +29,6 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-step() { echo "-- $*"; }
 
 step "lintian passes the package"
 lintian --fail-on error,warning "$deb" || fail "lintian"
@@ -71,15 +70,9 @@ xdotool windowactivate --sync "$window"
 sleep 0.3
 xdotool key End
 sleep 0.3
-xdotool key c
-sleep 0.3
-line=$(xclip -o -selection clipboard)
-[ "$line" = "0 0 ZCX5" ] || fail "clipboard holds '$line'"
+copied "0 0 ZCX5" "clipboard holds"
 xdotool key alt+x
-timeout 10 tail --pid="$program" -f /dev/null || fail "still running after Alt+X"
-status=0
-wait "$program" || status=$?
-[ "$status" -eq 0 ] || fail "exit code $status: $(cat "$work/korvalen.log")"
+ended "Alt+X"
 settings=$home/.config/korvalen/Settings.ini
 [ -f "$settings" ] || fail "no $settings"
 [ "$(stat -c %U "$settings")" = "$user" ] || fail "$settings belongs to $(stat -c %U "$settings")"

@@ -1,0 +1,284 @@
+# Sourced by the end-to-end scripts of the two windows (and, for its helpers,
+# the package's): what a user does and sees the same way in the Linux window
+# and in korvalen.exe under Wine. A script defines its launcher before it calls
+# begin_window_test:
+#   run_program ARGUMENTS...   runs the installed program in $folder in
+#                              place of the shell (exec), so that the
+#                              background's $! is the program's own process
+#   settings_text FILE         a Settings.ini as UTF-8 text, without its \r
+# and sets user_settings (where the settings go when $folder refuses writes)
+# and user_settings_folder (what to remove to leave the user with none) before
+# the read-only folder's steps. It may redefine before_cleanup and after_fail.
+
+window_title='^Korvalen 1.1$'
+
+before_cleanup() { :; }
+after_fail() { :; }
+fail() {
+  echo "FAIL: $*" >&2
+  after_fail
+  exit 1
+}
+step() { echo "-- $*"; }
+
+# begin_window_test BUILD_DIR: a temporary folder ($work) that the exit
+# removes, with what it started ($pids) and mounted ($mounts), and the build
+# installed into $folder.
+begin_window_test() {
+  work=$(mktemp -d)
+  pids=()
+  mounts=()
+  trap window_test_cleanup EXIT
+  cmake --install "$1" --prefix "$work/korvalen" >/dev/null
+  folder=$work/korvalen
+}
+window_test_cleanup() {
+  [ -n "${KEEP_E2E:-}" ] && { cat "$work"/*.log >&2; }
+  before_cleanup
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for mount in "${mounts[@]}"; do umount -l "$mount" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+
+# Starts the program in the background as $program; its output goes to LOG
+# ($work/korvalen.log unless given).
+launch() {
+  run_program >"${1:-$work/korvalen.log}" 2>&1 &
+  program=$!
+  pids+=("$program")
+}
+console_line() { (run_program A); }
+# Waits for the main window, as $window.
+find_window() {
+  # A window going away while the search walks the tree (a message box just
+  # answered) fails that search, not the next.
+  window=""
+  for _ in 1 2 3; do
+    window=$(timeout 60 xdotool search --sync --onlyvisible --name "$window_title" 2>/dev/null | head -n 1) &&
+      [ -n "$window" ] && break
+    sleep 0.5
+  done
+  [ -n "$window" ] || fail "no window"
+  sleep 0.5
+}
+# Starts the program and waits for its window, active; answers the
+# missing-file warning first when there is no Settings.ini.
+start() {
+  local warned=no
+  [ -f "$folder/Settings.ini" ] || warned=yes
+  launch
+  if [ "$warned" = yes ]; then
+    timeout 60 xdotool search --sync --onlyvisible --name '^Ошибка$' >/dev/null || fail "no missing-file warning"
+    sleep 0.3
+    xdotool key Return
+  fi
+  find_window
+  xdotool windowactivate --sync "$window"
+  sleep 0.3
+}
+# gone WHAT [SECONDS]: the program has ended after WHAT, however it ended.
+gone() { timeout "${2:-20}" tail --pid="$program" -f /dev/null || fail "still running after $1"; }
+# ended WHAT: the program has ended after WHAT, with exit code 0.
+ended() {
+  local status=0
+  gone "$1"
+  wait "$program" || status=$?
+  [ "$status" -eq 0 ] || fail "exit code $status after $1: $(cat "$work/korvalen.log")"
+}
+# close WHAT: Alt+X in the window; the program ends with exit code 0.
+close() {
+  xdotool windowactivate --sync "$window"
+  sleep 0.3
+  xdotool key alt+x
+  ended "Alt+X $1"
+}
+# saved LINE WHEN: Settings.ini in $folder holds LINE.
+saved() { settings_text "$folder/Settings.ini" | grep -qxF "$1" || fail "$1 not saved after $2: $(settings_text "$folder/Settings.ini")"; }
+
+# copied EXPECTED MESSAGE: C copies the line, which is EXPECTED; MESSAGE
+# leads the failure's text.
+copied() {
+  local line
+  xdotool key c
+  sleep 0.3
+  line=$(xclip -o -selection clipboard)
+  [ "$line" = "$1" ] || fail "$2 '$line'"
+}
+# Page Down selects the event the trace holds; then C copies its line.
+traced_line() {
+  xdotool windowactivate --sync "$window"
+  sleep 0.3
+  xdotool key Next
+  sleep 0.3
+  copied "$1" "$2"
+}
+
+# The template dialog opened by its button, as $dialog.
+open_dialog() {
+  xdotool mousemove --window "$window" 110 76 click 1
+  dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^Строка$' | head -n 1) || fail "no dialog"
+  sleep 0.3
+}
+# Enter has closed the dialog, and the line then copied is EXPECTED.
+dialog_confirmed() {
+  sleep 0.5
+  xdotool search --onlyvisible --name '^Строка$' >/dev/null && fail "dialog still open after Да"
+  xdotool windowactivate --sync "$window"
+  copied "$1" "$2"
+}
+
+# The window's frame as the X server has it: left, top, right and bottom
+# edges, in the server's pixels.
+frame_edges() {
+  local id=$1 fl fr ft fb x y w h
+  for _ in $(seq 100); do xprop -id "$id" _NET_FRAME_EXTENTS | grep -q '=' && break; sleep 0.1; done
+  read -r fl fr ft fb < <(xprop -id "$id" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+  x=$(xwininfo -id "$id" | awk '/Absolute upper-left X/ {print $4}')
+  y=$(xwininfo -id "$id" | awk '/Absolute upper-left Y/ {print $4}')
+  w=$(xwininfo -id "$id" | awk '/Width/ {print $2}')
+  h=$(xwininfo -id "$id" | awk '/Height/ {print $2}')
+  echo "$((x - fl)) $((y - ft)) $((x + w + fr)) $((y + h + fb))"
+}
+
+sized_and_on_top() {
+  local width height
+  width=$(xwininfo -id "$window" | awk '/Width/ {print $2}')
+  height=$(xwininfo -id "$window" | awk '/Height/ {print $2}')
+  [ "$width"x"$height" = 162x311 ] || fail "client area ${width}x${height}"
+  xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "not always on top"
+}
+
+picture_box_step() {
+  step "pixels of the picture box"
+  import -window "$window" "$work/shot.png"
+  pixel() { convert "$work/shot.png" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info:; }
+  [ "$(pixel 1 1)" = 0,0,0 ] || fail "frame pixel $(pixel 1 1)"
+  [ "$(pixel 2 2)" = 128,128,128 ] || fail "box pixel $(pixel 2 2)"
+}
+
+# dialog_filled_in_step TEXT EXPECTED: TEXT typed after the dialog's template,
+# remap 7 and angle 90; Enter confirms, and the line is EXPECTED.
+dialog_filled_in_step() {
+  step "template dialog: opened by its button, filled in, confirmed with Enter"
+  open_dialog
+  xdotool key End
+  xdotool type --delay 30 "$1"
+  xdotool key Tab
+  xdotool type --delay 30 7
+  xdotool key Tab
+  xdotool type --delay 30 90
+  xdotool key Return
+  dialog_confirmed "$2" "clipboard after the dialog holds"
+}
+
+# invalid_remap_step KEYS...: KEYS take the focus to the remap box with its
+# text selected.
+invalid_remap_step() {
+  step "template dialog: an invalid remap shows the error, the dialog stays, Esc cancels"
+  open_dialog
+  xdotool key "$@"
+  xdotool type --delay 30 99
+  xdotool key Return
+  timeout 20 xdotool search --sync --onlyvisible --name '^Ошибка$' >/dev/null || fail "no error box"
+  xdotool key Return
+  sleep 0.5
+  xdotool search --onlyvisible --name '^Ошибка$' >/dev/null && fail "error box still open"
+  xdotool search --onlyvisible --name '^Строка$' >/dev/null || fail "the dialog closed on an invalid remap"
+  xdotool windowactivate --sync "$dialog"
+  xdotool key Escape
+  sleep 0.5
+  ! xdotool search --onlyvisible --name '^Строка$' >/dev/null || fail "Esc did not cancel"
+}
+
+# saved_on_close EXPECTED...: after the keys that closed the window, the
+# program ends with exit code 0, Settings.ini holds every EXPECTED line, and
+# the foreign section it began with is still first.
+saved_on_close() {
+  local settings expected
+  ended "Alt+X"
+  settings=$(settings_text "$folder/Settings.ini")
+  for expected in "$@"; do
+    grep -qxF "$expected" <<<"$settings" || fail "$expected not saved: $settings"
+  done
+  head -c 20 "$folder/Settings.ini" | cmp -s - <(printf '[Mine]\r\nNote=kept\r\n[') || fail "foreign section lost"
+}
+
+utf16_settings_step() {
+  step "a UTF-16 Settings.ini: its values reach the line, and it stays UTF-16"
+  local settings expected
+  # As Notepad saves "Unicode"; the foreign line holds what code page 1251 lacks.
+  { printf '\xff\xfe'
+    printf '[Чужой]\r\nИмя=日本語\r\n[Position]\r\nLeft=200\r\nTop=150\r\n[Model]\r\nLastModel=11\r\n[String]\r\nString=ж\r\n' |
+      iconv -f UTF-8 -t UTF-16LE; } >"$folder/Settings.ini"
+  start
+  traced_line "ж 0 0 GUNJEEP" "clipboard with a UTF-16 file holds"
+  close "with a UTF-16 file"
+  [ "$(head -c 2 "$folder/Settings.ini" | od -An -tx1 | tr -d ' ')" = fffe ] || fail "no longer UTF-16"
+  settings=$(tail -c +3 "$folder/Settings.ini" | iconv -f UTF-16LE -t UTF-8 | tr -d '\r')
+  for expected in '[Чужой]' 'Имя=日本語' LastModel=20 'String=ж' SearchMode=1 Left=200 Top=150; do
+    grep -qxF "$expected" <<<"$settings" || fail "$expected not in the UTF-16 file: $settings"
+  done
+}
+
+# A folder that refuses writes to everyone, root included: a read-only bind
+# mount of the install, $folder from then on, the install itself $writable.
+# Writes to the install show through it. False, with a line, where a bind
+# mount is not allowed (it needs root).
+read_only_folder() {
+  local readonly_folder=$work/readonly
+  mkdir "$readonly_folder"
+  if ! mount --bind "$folder" "$readonly_folder" 2>/dev/null; then
+    echo "-- skipped the read-only folder: a bind mount needs root"
+    return 1
+  fi
+  mounts+=("$readonly_folder")
+  mount -o remount,bind,ro "$readonly_folder" || fail "cannot make the bind mount read-only"
+  writable=$folder
+  folder=$readonly_folder
+}
+
+read_only_with_settings_step() {
+  step "a read-only folder with Settings.ini: its values first, then the user's own file"
+  local before settings expected
+  printf '[Model]\r\nAngle=45\r\n[String]\r\nString=first\r\n' >"$writable/Settings.ini"
+  before=$(md5sum <"$writable/Settings.ini")
+  [[ "$(console_line)" =~ ^first\ [0-9]+\ 45\ [A-Z0-9]+$ ]] || fail "console line without the folder's values: $(console_line)"
+  start
+  xdotool key End
+  sleep 0.3
+  close "in a read-only folder"
+  [ "$(md5sum <"$writable/Settings.ini")" = "$before" ] || fail "the read-only folder's Settings.ini changed"
+  settings=$(settings_text "$user_settings") || fail "no $user_settings"
+  for expected in LastModel=64 String=first Angle=45; do
+    grep -qx "$expected" <<<"$settings" || fail "$expected not in the user's file: $settings"
+  done
+  printf '[String]\r\nString=second\r\n' >"$writable/Settings.ini"
+  [[ "$(console_line)" =~ ^first\ [0-9]+\ 45\ [A-Z0-9]+$ ]] || fail "console line not from the user's file: $(console_line)"
+}
+
+read_only_without_settings_step() {
+  step "a read-only folder without Settings.ini: the warning, then the user's own file"
+  rm "$writable/Settings.ini"
+  rm -rf "$user_settings_folder"
+  [[ "$(console_line)" =~ ^[0-9]+\ 0\ [A-Z0-9]+$ ]] || fail "console line with no file: $(console_line)"
+  start  # answers the missing-file warning
+  close "in a read-only folder without a file"
+  [ ! -e "$writable/Settings.ini" ] || fail "a file appeared in the read-only folder"
+  grep -qx Top=600 < <(settings_text "$user_settings") || fail "the user's file was not made"
+}
+
+# whole_window_on_a_fresh_start WHAT WIDTH HEIGHT SLACK: a start without
+# Settings.ini shows the whole window on the screen of WIDTH x HEIGHT, moved
+# up just into it (SLACK: how far the frame's bottom may stay above the
+# screen's); Alt+X closes it. Its frame's left and top edges as shown, in the
+# server's pixels, are $shown_left and $shown_top.
+whole_window_on_a_fresh_start() {
+  local what=$1 width=$2 height=$3 slack=$4 right bottom
+  rm -f "$folder/Settings.ini"
+  start
+  read -r shown_left shown_top right bottom < <(frame_edges "$window")
+  [ "$shown_left" -ge 0 ] && [ "$shown_top" -ge 0 ] && [ "$right" -le "$width" ] && [ "$bottom" -le "$height" ] ||
+    fail "$what: frame from $shown_left,$shown_top to $right,$bottom on a screen of ${width}x${height}"
+  [ "$bottom" -gt $((height - slack)) ] || fail "$what: moved further than into the screen, bottom at $bottom"
+  close "$what"
+}
