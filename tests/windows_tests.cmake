@@ -33,6 +33,8 @@ korvalen_test(platform_tests
 korvalen_test(console_tests app/console_line_test.cpp app/process_windows.cpp)
 target_link_libraries(console_tests PRIVATE korvalen_console)
 add_dependencies(console_tests korvalen)
+korvalen_test(ui_logic_tests ${ui_logic_test_sources})
+target_link_libraries(ui_logic_tests PRIVATE korvalen_ui_logic)
 add_subdirectory(win32)
 
 # Scripts call the console line in loops: it starts with kernel32 and the C

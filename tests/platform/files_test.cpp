@@ -41,18 +41,18 @@ protected:
 
 TEST_F(Folder, ReplaceCreatesAndReplacesWholeFiles) {
     const std::string path = Path("Settings.ini");
-    EXPECT_FALSE(ReplaceFile(path, "first"));
+    EXPECT_FALSE(WriteFileAtomically(path, "first"));
     EXPECT_EQ(ReadWholeFile(path), "first");
-    EXPECT_FALSE(ReplaceFile(path, std::string("\x00second\r\n", 9)));
+    EXPECT_FALSE(WriteFileAtomically(path, std::string("\x00second\r\n", 9)));
     EXPECT_EQ(ReadWholeFile(path), std::string("\x00second\r\n", 9));
     EXPECT_EQ(Entries(), 1u) << "no temporary file is left behind";
 }
 
 TEST_F(Folder, ReplaceKeepsThePermissions) {
     const std::string path = Path("Settings.ini");
-    ASSERT_FALSE(ReplaceFile(path, "a"));
+    ASSERT_FALSE(WriteFileAtomically(path, "a"));
     chmod(path.c_str(), 0600);
-    ASSERT_FALSE(ReplaceFile(path, "b"));
+    ASSERT_FALSE(WriteFileAtomically(path, "b"));
     struct stat info {};
     ASSERT_EQ(stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0600u);
@@ -60,9 +60,9 @@ TEST_F(Folder, ReplaceKeepsThePermissions) {
 
 TEST_F(Folder, ReadOnlyFileIsRefusedAndKept) {
     const std::string path = Path("Settings.ini");
-    ASSERT_FALSE(ReplaceFile(path, "old"));
+    ASSERT_FALSE(WriteFileAtomically(path, "old"));
     chmod(path.c_str(), 0444);
-    const auto error = ReplaceFile(path, "new");
+    const auto error = WriteFileAtomically(path, "new");
     ASSERT_TRUE(error);
     EXPECT_EQ(error->Message, "Unable to write to " + path);
     EXPECT_EQ(ReadWholeFile(path), "old");
@@ -72,11 +72,11 @@ TEST_F(Folder, ReadOnlyFileIsRefusedAndKept) {
 TEST_F(Folder, FolderThatRefusesIsReported) {
     std::ofstream(Path("plain")) << "x";
     for (const std::string& path : {Path("missing/Settings.ini"), Path("plain/Settings.ini")}) {
-        const auto error = ReplaceFile(path, "new");
+        const auto error = WriteFileAtomically(path, "new");
         ASSERT_TRUE(error) << path;
         EXPECT_EQ(error->Message, "Unable to write to " + path);
     }
-    const auto onDirectory = ReplaceFile(dir_, "x");
+    const auto onDirectory = WriteFileAtomically(dir_, "x");
     EXPECT_TRUE(onDirectory);
 }
 
@@ -104,7 +104,7 @@ TEST_F(Folder, OnlyRegularFilesAreReadOrReplaced) {
         const std::string path = Path(name);
         EXPECT_EQ(ReadProfileFile(path).Outcome, ProfileFile::Missing) << name;
         EXPECT_EQ(ReadWholeFile(path), std::nullopt) << name;
-        const auto error = ReplaceFile(path, "new");
+        const auto error = WriteFileAtomically(path, "new");
         ASSERT_TRUE(error) << name;
         EXPECT_EQ(error->Message, "Unable to write to " + path);
     }
@@ -167,7 +167,7 @@ TEST_F(Folder, LinkIsWrittenThroughToItsTarget) {
     for (const auto& row : rows) {
         const std::string path = Path(std::string(row.name) + ".ini");
         fs::create_symlink(row.link, path);
-        ASSERT_FALSE(ReplaceFile(path, std::string(row.name))) << row.name;
+        ASSERT_FALSE(WriteFileAtomically(path, std::string(row.name))) << row.name;
         EXPECT_TRUE(fs::is_symlink(fs::symlink_status(path))) << row.name;
         EXPECT_EQ(ReadWholeFile(row.target), row.name) << row.name;
         EXPECT_EQ(ReadWholeFile(path), row.name) << row.name;
@@ -180,7 +180,7 @@ TEST_F(Folder, LinkIsWrittenThroughToItsTarget) {
 
     fs::create_symlink("loop-b.ini", Path("loop-a.ini"));
     fs::create_symlink("loop-a.ini", Path("loop-b.ini"));
-    EXPECT_TRUE(ReplaceFile(Path("loop-a.ini"), "x")) << "a loop of links is refused";
+    EXPECT_TRUE(WriteFileAtomically(Path("loop-a.ini"), "x")) << "a loop of links is refused";
 }
 
 // Only names the program makes itself are removed, and only when no save is
@@ -198,7 +198,7 @@ TEST_F(Folder, StaleTemporaryFilesAreRemovedOnTheNextSave) {
     ASSERT_GE(busy, 0);
     ASSERT_EQ(flock(busy, LOCK_EX), 0) << "as a save still writing holds it";
 
-    ASSERT_FALSE(ReplaceFile(Path("Settings.ini"), "new"));
+    ASSERT_FALSE(WriteFileAtomically(Path("Settings.ini"), "new"));
     close(busy);
     for (const std::string& name : stale) EXPECT_FALSE(fs::exists(Path(name))) << name;
     for (const std::string& name : kept) EXPECT_TRUE(fs::exists(Path(name))) << name;

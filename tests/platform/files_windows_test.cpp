@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
-#undef ReplaceFile  // windows.h's macro for ReplaceFileA/W, not platform::ReplaceFile
 
 #include <filesystem>
 #include <fstream>
@@ -56,7 +55,7 @@ TEST_F(Folder, BytesAreWrittenAndReadAsTheyAre) {
         "f\r",
         15);
     const std::string path = Path("Settings.ini");
-    ASSERT_FALSE(ReplaceFile(path, bytes));
+    ASSERT_FALSE(WriteFileAtomically(path, bytes));
     EXPECT_EQ(fs::file_size(folder_ / "Settings.ini"), bytes.size());
     EXPECT_EQ(ReadWholeFile(path), bytes);
     EXPECT_EQ(ReadProfileFile(path).Bytes, bytes);
@@ -65,7 +64,7 @@ TEST_F(Folder, BytesAreWrittenAndReadAsTheyAre) {
 TEST_F(Folder, EverySaveReplacesTheFile) {
     const std::string path = Path("Settings.ini");
     for (const std::string bytes : {"first", "second, longer", "3"}) {
-        ASSERT_FALSE(ReplaceFile(path, bytes)) << bytes;
+        ASSERT_FALSE(WriteFileAtomically(path, bytes)) << bytes;
         EXPECT_EQ(ReadWholeFile(path), bytes);
     }
     EXPECT_EQ(Entries(), 1u) << "no temporary file is left behind";
@@ -73,9 +72,9 @@ TEST_F(Folder, EverySaveReplacesTheFile) {
 
 TEST_F(Folder, ReadOnlyFileIsRefusedAndKept) {
     const std::string path = Path("Settings.ini");
-    ASSERT_FALSE(ReplaceFile(path, "old"));
+    ASSERT_FALSE(WriteFileAtomically(path, "old"));
     ASSERT_TRUE(SetFileAttributesW((folder_ / "Settings.ini").c_str(), FILE_ATTRIBUTE_READONLY));
-    const auto error = ReplaceFile(path, "new");
+    const auto error = WriteFileAtomically(path, "new");
     ASSERT_TRUE(error);
     EXPECT_EQ(error->Message, "Unable to write to " + WindowsPath("Settings.ini"));
     EXPECT_EQ(ReadWholeFile(path), "old");
@@ -84,13 +83,13 @@ TEST_F(Folder, ReadOnlyFileIsRefusedAndKept) {
 
 TEST_F(Folder, FileThatCannotBeReplacedStaysWhole) {
     const std::string path = Path("Settings.ini");
-    ASSERT_FALSE(ReplaceFile(path, "old"));
+    ASSERT_FALSE(WriteFileAtomically(path, "old"));
     {
         // Held open without sharing, as another program may hold it.
         const HANDLE held = CreateFileW((folder_ / "Settings.ini").c_str(), GENERIC_READ, 0, nullptr,
                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         ASSERT_NE(held, INVALID_HANDLE_VALUE);
-        const auto error = ReplaceFile(path, "new");
+        const auto error = WriteFileAtomically(path, "new");
         CloseHandle(held);
         ASSERT_TRUE(error);
         EXPECT_EQ(error->Message, "Unable to write to " + WindowsPath("Settings.ini"));
@@ -102,12 +101,12 @@ TEST_F(Folder, FileThatCannotBeReplacedStaysWhole) {
 TEST_F(Folder, FolderThatRefusesIsReported) {
     std::ofstream(folder_ / "plain") << "x";
     for (const std::string name : {"missing\\Settings.ini", "plain\\Settings.ini"}) {
-        const auto error = ReplaceFile(Path(name), "new");
+        const auto error = WriteFileAtomically(Path(name), "new");
         ASSERT_TRUE(error) << name;
         EXPECT_EQ(error->Message, "Unable to write to " + WindowsPath(name));
     }
     fs::create_directory(folder_ / "dir.ini");
-    EXPECT_TRUE(ReplaceFile(Path("dir.ini"), "x"));
+    EXPECT_TRUE(WriteFileAtomically(Path("dir.ini"), "x"));
     EXPECT_TRUE(fs::is_directory(folder_ / "dir.ini"));
 }
 
@@ -193,7 +192,7 @@ TEST_F(Folder, TemporaryFilesOfKilledSavesGoAtTheNextSave) {
     const HANDLE held = CreateFileW(busy.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
 
-    ASSERT_FALSE(ReplaceFile(Path("Settings.ini"), "[A]\r\nb=1\r\n"));
+    ASSERT_FALSE(WriteFileAtomically(Path("Settings.ini"), "[A]\r\nb=1\r\n"));
     CloseHandle(held);
     for (const auto& row : rows) EXPECT_EQ(!fs::exists(folder_ / row.name), row.removed) << row.name;
     EXPECT_TRUE(fs::exists(busy));

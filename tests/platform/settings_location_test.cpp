@@ -12,7 +12,7 @@
 #include "platform/program_path.h"
 
 #ifdef _WIN32
-#include "platform/win32.h"
+#include "platform/win32_windows.h"
 #else
 #include <sys/mount.h>
 #include <sys/stat.h>
