@@ -24,7 +24,8 @@ public:
 #ifdef _WIN32
         std::random_device random;
         do {
-            path_ = base / std::filesystem::path(Utf8Path(name) + std::to_string(random()));
+            const std::string unique = std::string(name) + std::to_string(random());
+            path_ = base / std::filesystem::path(std::u8string(unique.begin(), unique.end()));
         } while (!std::filesystem::create_directory(path_));
 #else
         // mkdtemp's folder is the user's alone, as a test's own files should be.
@@ -56,10 +57,6 @@ public:
     }
 
 private:
-#ifdef _WIN32
-    static std::u8string Utf8Path(std::string_view name) { return {name.begin(), name.end()}; }
-#endif
-
     std::filesystem::path path_;
 };
 

@@ -72,25 +72,25 @@ void MainWindowLogic::InitialiseMainWindow() {
 }
 
 void MainWindowLogic::LoadSettings() {
-    const SettingsLoad file = settings_->Load(state_.ProgramDir);
-    const std::string& path = file.ReadPath;
-    if (file.File.Outcome == platform::ProfileFile::Missing) {
+    const SettingsLoad start = settings_->Load(state_.ProgramDir);
+    const std::string& path = start.ReadPath;
+    if (start.File.Outcome == platform::ProfileFile::Missing) {
         view_.ShowMessage("Файл Settings.ini не найден", ErrorCaption, IconWarning);
-    } else if (file.File.Outcome != platform::ProfileFile::Read) {
+    } else if (start.File.Outcome != platform::ProfileFile::Read) {
         // Saving over it would replace the user's choices with the defaults.
         // A save that goes to a file of the user's own (this one only gave
         // the first values) harms nothing, and without it nothing would ever
         // be saved.
-        keepSettingsFile_ = file.WritePath == path;
+        keepSettingsFile_ = start.WritePath == path;
         view_.ShowMessage(
             UnreadableSettingsText(
-                path, file.File.Outcome == platform::ProfileFile::TooLarge ? TooLargeReason() : file.File.Reason,
-                keepSettingsFile_ ? std::string_view() : std::string_view(file.WritePath)),
+                path, start.File.Outcome == platform::ProfileFile::TooLarge ? TooLargeReason() : start.File.Reason,
+                keepSettingsFile_ ? std::string_view() : std::string_view(start.WritePath)),
             ErrorCaption, IconWarning);
     }
-    const bool read = file.File.Outcome == platform::ProfileFile::Read;
+    const bool read = start.File.Outcome == platform::ProfileFile::Read;
     const LoadedSettings loaded =
-        korvalen::LoadSettings(read ? std::optional<std::string_view>(file.File.Bytes) : std::nullopt, state_);
+        korvalen::LoadSettings(read ? std::optional<std::string_view>(start.File.Bytes) : std::nullopt, state_);
     state_ = loaded.State;
     view_.MoveWindow(loaded.Place);
 }

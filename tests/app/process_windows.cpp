@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -20,11 +19,6 @@ namespace fs = std::filesystem;
 using platform::win32::Handle;
 
 fs::path PathOf(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
-
-std::string Utf8(const fs::path& path) {
-    const std::u8string text = path.u8string();
-    return {text.begin(), text.end()};
-}
 
 // A pipe whose write end the child inherits.
 void ChildWritePipe(Handle& read, Handle& write) {
@@ -141,17 +135,8 @@ ProcessResult RunWithCommandLine(const std::string& program, const std::wstring&
 
 // Named with Cyrillic letters and a blank, so every run also shows that the
 // program finds its folder whatever its name.
-PortableFolder::PortableFolder() {
-    std::random_device random;
-    const fs::path dir = fs::temp_directory_path() / (L"korvalen тест " + std::to_wstring(random()));
-    fs::create_directory(dir);
-    dir_ = Utf8(dir) + "\\";
+PortableFolder::PortableFolder() : folder_("korvalen тест "), dir_(folder_.Dir()) {
     fs::copy_file(KORVALEN_PROGRAM, PathOf(Program()));
-}
-
-PortableFolder::~PortableFolder() {
-    std::error_code ignored;
-    fs::remove_all(PathOf(dir_), ignored);
 }
 
 std::string PortableFolder::Program() const { return dir_ + "korvalen.exe"; }
