@@ -117,7 +117,6 @@ struct StoredSettings {
     std::map<std::string, std::string> Files;  // what a save finds and leaves
     bool FolderGone = false;
     std::optional<std::string> SaveError;     // a save that the system refuses
-    int Loads = 0;
     int Saves = 0;
 };
 
@@ -125,7 +124,6 @@ class MemorySettingsStore final : public SettingsStore {
 public:
     explicit MemorySettingsStore(StoredSettings& stored) : stored_(stored) {}
     SettingsLoad Load(const std::string&) override {
-        ++stored_.Loads;
         return {stored_.AtStart, stored_.ReadPath, stored_.WritePath};
     }
     SettingsSave Save(const std::function<std::string(std::string_view)>& newBytes) override {
