@@ -35,14 +35,16 @@ public:
 #endif
     }
     ~TemporaryFolder() {
-        // Each folder is opened again before it is read, and a read-only file
-        // (a read-only attribute on Windows) would refuse its removal.
+        // A test may leave a folder that cannot be entered, or a file that may
+        // not be removed (on Windows, one with the read-only attribute): the
+        // owner gets every right back, each folder before the walk enters it.
         namespace fs = std::filesystem;
         std::error_code ignored;
         fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
         for (auto entry = fs::recursive_directory_iterator(path_, ignored); entry != fs::recursive_directory_iterator();
              entry.increment(ignored)) {
-            if (!entry->is_symlink(ignored)) fs::permissions(entry->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+            if (entry->is_symlink(ignored)) continue;
+            fs::permissions(entry->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
         }
         fs::remove_all(path_, ignored);
     }

@@ -44,13 +44,15 @@ protected:
     // The path as the system shows it, in the messages.
     std::string ShownPath(const std::string& name) const {
 #ifdef _WIN32
-        const std::u8string text = (folder_.Path() / fs::path(std::u8string(name.begin(), name.end()))).u8string();
+        const std::u8string text = FilePath(name).u8string();
         return {text.begin(), text.end()};
 #else
         return Path(name);
 #endif
     }
-    fs::path FilePath(const std::string& name) const { return folder_.Path() / fs::path(std::u8string(name.begin(), name.end())); }
+    fs::path FilePath(const std::string& name) const {
+        return folder_.Path() / fs::path(std::u8string(name.begin(), name.end()));
+    }
     std::size_t Entries() const {
         return static_cast<std::size_t>(
             std::distance(fs::directory_iterator(folder_.Path()), fs::directory_iterator()));

@@ -22,7 +22,9 @@ using korvalen::test::OrdinaryUser;
 
 class MainWindowSettingsFile : public ::testing::Test {
 protected:
-    void WriteSettings(const std::string& bytes) const { std::ofstream(dir_ + "Settings.ini", std::ios::binary) << bytes; }
+    void WriteSettings(const std::string& bytes) const {
+        std::ofstream(dir_ + "Settings.ini", std::ios::binary) << bytes;
+    }
     std::string ReadSettings() const {
         std::ifstream in(dir_ + "Settings.ini", std::ios::binary);
         std::ostringstream bytes;
