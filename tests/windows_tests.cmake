@@ -27,6 +27,7 @@ korvalen_test(platform_tests
   platform/files_test.cpp
   platform/first_argument_test.cpp
   platform/profile_reader_windows_test.cpp
+  platform/settings_file_test.cpp
   platform/settings_location_test.cpp
   platform/temporary_name_test.cpp
 )
