@@ -10,7 +10,7 @@
 #include "platform/clock_seed.h"
 #include "platform/files.h"
 #include "platform/program_path.h"
-#include "platform/settings_location.h"
+#include "platform/settings_file.h"
 #include "platform/standard_output.h"
 
 namespace korvalen {
@@ -30,7 +30,7 @@ void RunConsoleMode() {
         if (auto dir = platform::ProgramDir()) {
             state.ProgramDir = platform::ResolveFolder(*dir, KORVALEN_FILES_FROM_PROGRAM);
             // The file the window would read, wherever the user's settings are kept.
-            file = platform::ReadProfileFile(platform::SettingsFileToRead(state.ProgramDir));
+            file = platform::ReadSettingsFile(state.ProgramDir, platform::SettingsUse::ReadOnly).File;
         }
         // A file that could not be read gives the defaults, silently.
         const bool read = file.Outcome == platform::ProfileFile::Read;

@@ -23,18 +23,19 @@ struct TextKey {
     std::string_view Key;
 };
 
-// Every key of the file with what reading accepts. The bounds of Left and Top
-// are fixed numbers, not the current screen, as stored files expect.
-constexpr IntegerKey LeftKey{"Position", "Left", 0, -150, 1270};
-constexpr IntegerKey TopKey{"Position", "Top", 600, -20, 1020};
-constexpr IntegerKey LastModelKey{"Model", "LastModel", 1, 1, 64};
-constexpr IntegerKey AngleKey{"Model", "Angle", 0, 0, 359};
-constexpr IntegerKey RemapKey{"Model", "Remap", 0, 0, RemapNone};
-constexpr IntegerKey SearchModeKey{"SearchMode", "SearchMode", SearchFast, SearchFast, SearchAny};
+// Every key of the file with what reading accepts; a key's default is the
+// value a fresh state or place holds. The bounds of Left and Top are fixed
+// numbers, not the current screen, as stored files expect.
+constexpr IntegerKey LeftKey{"Position", "Left", WindowPlace{}.Left, -150, 1270};
+constexpr IntegerKey TopKey{"Position", "Top", WindowPlace{}.Top, -20, 1020};
+constexpr IntegerKey LastModelKey{"Model", "LastModel", SelectionState{}.CurrentModel, 1, 64};
+constexpr IntegerKey AngleKey{"Model", "Angle", SelectionState{}.Angle, 0, 359};
+constexpr IntegerKey RemapKey{"Model", "Remap", SelectionState{}.RemapChoice, 0, RemapNone};
+constexpr IntegerKey SearchModeKey{"SearchMode", "SearchMode", SelectionState{}.SearchMode, SearchFast, SearchAny};
 constexpr TextKey TemplateKey{"String", "String"};
 // Flags take any integer; non-zero is true.
-constexpr IntegerKey AngleEmptyKey{"String", "AngEmpty", 0, INT32_MIN, INT32_MAX};
-constexpr IntegerKey RemapEmptyKey{"String", "RemEmpty", 0, INT32_MIN, INT32_MAX};
+constexpr IntegerKey AngleEmptyKey{"String", "AngEmpty", SelectionState{}.AngleEmpty ? 1 : 0, INT32_MIN, INT32_MAX};
+constexpr IntegerKey RemapEmptyKey{"String", "RemEmpty", SelectionState{}.RemapEmpty ? 1 : 0, INT32_MIN, INT32_MAX};
 
 // The file is split once for all the keys a load reads, and once for all
 // the keys a save writes: a key at a time would split it again for each.
@@ -104,8 +105,8 @@ std::string SettingsPath(std::string_view programDir) {
 LoadedSettings LoadSettings(std::optional<std::string_view> fileBytes, SelectionState state) {
     LoadedSettings loaded;
     if (!fileBytes) {
-        state.AngleEmpty = false;
-        state.RemapEmpty = false;
+        state.AngleEmpty = SelectionState{}.AngleEmpty;
+        state.RemapEmpty = SelectionState{}.RemapEmpty;
         loaded.State = std::move(state);
         return loaded;
     }
@@ -144,10 +145,11 @@ std::string SaveSettings(std::string_view oldFileBytes, const SelectionState& st
 }
 
 SelectionState LoadConsoleSettings(std::optional<std::string_view> fileBytes, SelectionState state) {
-    state.Angle = AngleKey.Default;
-    state.AngleEmpty = false;
-    state.RemapEmpty = false;
-    state.Template.clear();
+    const SelectionState defaults;
+    state.Angle = defaults.Angle;
+    state.AngleEmpty = defaults.AngleEmpty;
+    state.RemapEmpty = defaults.RemapEmpty;
+    state.Template = defaults.Template;
     if (!fileBytes) return state;
     const KeyValues file(*fileBytes, {Of(AngleKey), Of(TemplateKey), Of(AngleEmptyKey), Of(RemapEmptyKey)});
     state.Angle = file.Integer(AngleKey);

@@ -59,6 +59,6 @@ WriteError RefusedWrite(const std::string& path);
 // then stays as it was; so is anything that is not a regular file. A symbolic
 // link is written through: the file it leads to is replaced, beside it, and
 // the link stays. Temporary files left there by killed saves are removed.
-std::optional<WriteError> ReplaceFile(const std::string& path, std::string_view bytes);
+std::optional<WriteError> WriteFileAtomically(const std::string& path, std::string_view bytes);
 
 }  // namespace korvalen::platform

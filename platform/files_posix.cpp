@@ -166,7 +166,7 @@ ProfileFile ReadProfileFile(const std::string& path) {
     return {ProfileFile::Read, std::move(*file.bytes), {}};
 }
 
-std::optional<WriteError> ReplaceFile(const std::string& path, std::string_view bytes) {
+std::optional<WriteError> WriteFileAtomically(const std::string& path, std::string_view bytes) {
     // A linked file is written where it is, so the link stays a link.
     const auto target = LinkTarget(path);
     if (!target) return RefusedWrite(path);

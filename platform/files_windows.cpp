@@ -5,7 +5,7 @@
 
 #include "platform/files.h"
 #include "platform/temporary_name.h"
-#include "platform/win32.h"
+#include "platform/win32_windows.h"
 
 namespace korvalen::platform {
 namespace {
@@ -197,7 +197,7 @@ bool FolderWritable(const std::string& folder) {
         .Valid();
 }
 
-std::optional<WriteError> ReplaceFile(const std::string& path, std::string_view bytes) {
+std::optional<WriteError> WriteFileAtomically(const std::string& path, std::string_view bytes) {
     const std::wstring target = Widen(path);
     const DWORD attributes = GetFileAttributesW(target.c_str());
     // The read-only attribute is how a user on Windows protects the file.

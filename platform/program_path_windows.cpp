@@ -1,6 +1,6 @@
 #include "platform/program_path.h"
 
-#include "platform/win32.h"
+#include "platform/win32_windows.h"
 
 namespace korvalen::platform {
 

@@ -1,6 +1,6 @@
 #include "platform/files.h"
 #include "platform/settings_location.h"
-#include "platform/win32.h"
+#include "platform/win32_windows.h"
 
 namespace korvalen::platform {
 

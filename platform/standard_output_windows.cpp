@@ -1,6 +1,6 @@
 #include "platform/standard_output.h"
 
-#include "platform/win32.h"
+#include "platform/win32_windows.h"
 
 namespace korvalen::platform {
 namespace {

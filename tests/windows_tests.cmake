@@ -24,15 +24,18 @@ endfunction()
 
 korvalen_test(core_tests ${core_test_sources})
 korvalen_test(platform_tests
-  platform/files_windows_test.cpp
+  platform/files_test.cpp
   platform/first_argument_test.cpp
   platform/profile_reader_windows_test.cpp
+  platform/settings_file_test.cpp
   platform/settings_location_test.cpp
   platform/temporary_name_test.cpp
 )
 korvalen_test(console_tests app/console_line_test.cpp app/process_windows.cpp)
 target_link_libraries(console_tests PRIVATE korvalen_console)
 add_dependencies(console_tests korvalen)
+korvalen_test(ui_logic_tests ${ui_logic_test_sources})
+target_link_libraries(ui_logic_tests PRIVATE korvalen_ui_logic)
 add_subdirectory(win32)
 
 # Scripts call the console line in loops: it starts with kernel32 and the C

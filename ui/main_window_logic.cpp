@@ -4,7 +4,6 @@
 #include "core/integer_text.h"
 #include "core/settings.h"
 #include "platform/files.h"
-#include "platform/settings_location.h"
 #include "ui/template_dialog_logic.h"
 
 namespace korvalen::ui {
@@ -44,20 +43,17 @@ std::string UnreadableSettingsText(std::string_view path, std::string_view reaso
     return text;
 }
 
-MainWindowLogic::MainWindowLogic(MainWindowView& view, std::string programDir, std::uint32_t seed)
-    : view_(view), programDir_(std::move(programDir)), seed_(seed) {}
+MainWindowLogic::MainWindowLogic(MainWindowView& view, std::unique_ptr<SettingsStore> settings,
+                                 std::string programDir, std::uint32_t seed)
+    : view_(view), programDir_(std::move(programDir)), seed_(seed), settings_(std::move(settings)) {}
 
 void MainWindowLogic::InitialiseMainWindow() {
     random_.seed(seed_);
     recentPicks_ = InitialRecentPicks(random_);
 
+    state_ = SelectionState{};
     state_.ProgramDir = programDir_;
     focusPending_ = true;
-    state_.SearchMode = SearchFast;
-    state_.CurrentModel = 1;
-    state_.Angle = 0;
-    state_.RemapChoice = 0;
-    state_.Template.clear();
 
     LoadSettings();
 
@@ -76,27 +72,25 @@ void MainWindowLogic::InitialiseMainWindow() {
 }
 
 void MainWindowLogic::LoadSettings() {
-    // Decided once: the save goes where this start read from.
-    settings_ = platform::LocateSettings(state_.ProgramDir);
-    const std::string& path = settings_.ReadPath;
-    const platform::ProfileFile file = platform::ReadProfileFile(path);
-    if (file.Outcome == platform::ProfileFile::Missing) {
+    const SettingsLoad start = settings_->Load(state_.ProgramDir);
+    const std::string& path = start.ReadPath;
+    if (start.File.Outcome == platform::ProfileFile::Missing) {
         view_.ShowMessage("Файл Settings.ini не найден", ErrorCaption, IconWarning);
-    } else if (file.Outcome != platform::ProfileFile::Read) {
+    } else if (start.File.Outcome != platform::ProfileFile::Read) {
         // Saving over it would replace the user's choices with the defaults.
         // A save that goes to a file of the user's own (this one only gave
         // the first values) harms nothing, and without it nothing would ever
         // be saved.
-        keepSettingsFile_ = settings_.WritePath == path;
+        keepSettingsFile_ = start.WritePath == path;
         view_.ShowMessage(
             UnreadableSettingsText(
-                path, file.Outcome == platform::ProfileFile::TooLarge ? TooLargeReason() : file.Reason,
-                keepSettingsFile_ ? std::string_view() : std::string_view(settings_.WritePath)),
+                path, start.File.Outcome == platform::ProfileFile::TooLarge ? TooLargeReason() : start.File.Reason,
+                keepSettingsFile_ ? std::string_view() : std::string_view(start.WritePath)),
             ErrorCaption, IconWarning);
     }
-    const bool read = file.Outcome == platform::ProfileFile::Read;
+    const bool read = start.File.Outcome == platform::ProfileFile::Read;
     const LoadedSettings loaded =
-        korvalen::LoadSettings(read ? std::optional<std::string_view>(file.Bytes) : std::nullopt, state_);
+        korvalen::LoadSettings(read ? std::optional<std::string_view>(start.File.Bytes) : std::nullopt, state_);
     state_ = loaded.State;
     view_.MoveWindow(loaded.Place);
 }
@@ -111,21 +105,13 @@ void MainWindowLogic::FormDestroy() {
 void MainWindowLogic::SaveSettings() {
     // The start said so already: this run's settings are not saved.
     if (keepSettingsFile_) return;
-    if (!platform::SettingsFolderReady(settings_)) {
+    // Foreign sections are kept by editing the file as it is.
+    const SettingsSave saved = settings_->Save(
+        [this](std::string_view old) { return korvalen::SaveSettings(old, state_, view_.CurrentPlace()); });
+    if (saved.Outcome == SettingsSave::FolderGone) {
         view_.ShowMessage("Каталог удалён!", ErrorCaption, IconWarning);
-        return;
-    }
-    const std::string path = settings_.WritePath;
-    // Foreign sections are kept by editing the file as it is; one that exists
-    // but cannot be read is not overwritten with only the program's keys.
-    const bool exists = platform::FileExists(path);
-    const auto old = exists ? platform::ReadWholeFile(path) : std::optional<std::string>("");
-    if (!old) {
-        view_.ShowErrorBox(platform::RefusedWrite(path).Message);
-        return;
-    }
-    if (const auto error = platform::ReplaceFile(path, korvalen::SaveSettings(*old, state_, view_.CurrentPlace()))) {
-        view_.ShowErrorBox(error->Message);
+    } else if (saved.Outcome == SettingsSave::Failed) {
+        view_.ShowErrorBox(saved.Error);
     }
 }
 

@@ -1,14 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "core/random.h"
 #include "core/random_choice.h"
 #include "core/selection.h"
-#include "platform/settings_location.h"
 #include "ui/main_window_view.h"
+#include "ui/settings_store.h"
 
 namespace korvalen::ui {
 
@@ -39,11 +40,12 @@ struct ModelView {
 // What TForm1's handlers decide, for any front end. It owns SelectionState,
 // RecentPicks, the random generator and the flags UpdatingControls and
 // FocusPending, and drives its view through MainWindowView (whose contract
-// it relies on). Settings.ini is read and written through the platform layer,
-// where the platform's settings location says.
+// it relies on). Settings.ini is read and written through the store it is
+// given.
 class MainWindowLogic {
 public:
-    MainWindowLogic(MainWindowView& view, std::string programDir, std::uint32_t seed);
+    MainWindowLogic(MainWindowView& view, std::unique_ptr<SettingsStore> settings, std::string programDir,
+                    std::uint32_t seed);
 
     const SelectionState& State() const { return state_; }
     const RecentPicks& Recent() const { return recentPicks_; }
@@ -86,7 +88,7 @@ private:
     std::uint32_t seed_;
     RandomGenerator random_;
     SelectionState state_;
-    platform::SettingsLocation settings_;
+    std::unique_ptr<SettingsStore> settings_;
     RecentPicks recentPicks_;
     bool updatingControls_ = false;  // the program itself is moving a control
     bool focusPending_ = false;      // the first paint gives the slider the focus

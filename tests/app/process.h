@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/temporary_folder.h"
+
 namespace korvalen::test {
 
 // What the program's standard output is connected to. DevFull exists only on
@@ -36,9 +38,6 @@ ProcessResult RunWithCommandLine(const std::string& program, const std::wstring&
 class PortableFolder {
 public:
     PortableFolder();
-    ~PortableFolder();
-    PortableFolder(const PortableFolder&) = delete;
-    PortableFolder& operator=(const PortableFolder&) = delete;
 
     const std::string& Dir() const { return dir_; }  // UTF-8, ends in a separator
     std::string Program() const;                     // the copy of the program in the folder
@@ -47,6 +46,7 @@ public:
     void WriteSettings(const std::string& bytes) const;
 
 private:
+    TemporaryFolder folder_;
     std::string dir_;
 };
 

@@ -94,16 +94,8 @@ ProcessResult RunProgram(const std::string& program, const std::vector<std::stri
     return result;
 }
 
-PortableFolder::PortableFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "korvalen-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
-    dir_ = pattern + "/";
+PortableFolder::PortableFolder() : folder_("korvalen-test-"), dir_(folder_.Dir()) {
     std::filesystem::copy_file(KORVALEN_PROGRAM, Program());
-}
-
-PortableFolder::~PortableFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
 }
 
 std::string PortableFolder::Program() const {

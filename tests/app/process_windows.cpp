@@ -5,40 +5,20 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <thread>
+
+#include "platform/win32_windows.h"
 
 namespace korvalen::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-class Handle {
-public:
-    Handle() = default;
-    explicit Handle(HANDLE handle) : handle_(handle) {}
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    ~Handle() { Close(); }
-    HANDLE Get() const { return handle_; }
-    HANDLE* Out() { return &handle_; }
-    void Close() {
-        if (handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-        handle_ = nullptr;
-    }
-
-private:
-    HANDLE handle_ = nullptr;
-};
+using platform::win32::Handle;
 
 fs::path PathOf(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
-
-std::string Utf8(const fs::path& path) {
-    const std::u8string text = path.u8string();
-    return {text.begin(), text.end()};
-}
 
 // A pipe whose write end the child inherits.
 void ChildWritePipe(Handle& read, Handle& write) {
@@ -48,13 +28,13 @@ void ChildWritePipe(Handle& read, Handle& write) {
 }
 
 // Moves what the pipe holds now into the text, without waiting for more.
-void ReadAvailable(HANDLE pipe, std::string& text) {
-    if (pipe == nullptr) return;
+void ReadAvailable(const Handle& pipe, std::string& text) {
+    if (!pipe.Valid()) return;
     char buffer[4096];
     DWORD available = 0;
-    while (PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr) && available > 0) {
+    while (PeekNamedPipe(pipe.Get(), nullptr, 0, nullptr, &available, nullptr) && available > 0) {
         DWORD count = 0;
-        if (!ReadFile(pipe, buffer, std::min<DWORD>(available, sizeof buffer), &count, nullptr) || count == 0) return;
+        if (!ReadFile(pipe.Get(), buffer, std::min<DWORD>(available, sizeof buffer), &count, nullptr) || count == 0) return;
         text.append(buffer, count);
     }
 }
@@ -122,8 +102,8 @@ ProcessResult Run(const std::string& program, const std::wstring& arguments, Out
     DWORD wait = WAIT_TIMEOUT;
     do {
         wait = WaitForSingleObject(child.Get(), 2);
-        ReadAvailable(outRead.Get(), result.Out);
-        ReadAvailable(errRead.Get(), result.Err);
+        ReadAvailable(outRead, result.Out);
+        ReadAvailable(errRead, result.Err);
     } while (wait == WAIT_TIMEOUT && GetTickCount64() < deadline);
     if (wait != WAIT_OBJECT_0) {
         TerminateProcess(child.Get(), 1);
@@ -155,17 +135,8 @@ ProcessResult RunWithCommandLine(const std::string& program, const std::wstring&
 
 // Named with Cyrillic letters and a blank, so every run also shows that the
 // program finds its folder whatever its name.
-PortableFolder::PortableFolder() {
-    std::random_device random;
-    const fs::path dir = fs::temp_directory_path() / (L"korvalen тест " + std::to_wstring(random()));
-    fs::create_directory(dir);
-    dir_ = Utf8(dir) + "\\";
+PortableFolder::PortableFolder() : folder_("korvalen тест "), dir_(folder_.Dir()) {
     fs::copy_file(KORVALEN_PROGRAM, PathOf(Program()));
-}
-
-PortableFolder::~PortableFolder() {
-    std::error_code ignored;
-    fs::remove_all(PathOf(dir_), ignored);
 }
 
 std::string PortableFolder::Program() const { return dir_ + "korvalen.exe"; }

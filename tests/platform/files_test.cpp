@@ -1,10 +1,6 @@
 #include "platform/files.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -12,86 +8,306 @@
 #include <fstream>
 
 #include "platform/program_path.h"
+#include "tests/temporary_folder.h"
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include <thread>
+#else
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "tests/ordinary_user.h"
+#endif
 
 namespace korvalen::platform {
 namespace {
 
 namespace fs = std::filesystem;
-using korvalen::test::OrdinaryUser;
 
+#ifdef _WIN32
+constexpr char Separator = '\\';
+#else
+constexpr char Separator = '/';
+using korvalen::test::OrdinaryUser;
+#endif
+
+// The file services' contract, on either system. On Windows the folder's name
+// has Cyrillic letters and a blank, which the ANSI functions of a Western
+// Windows cannot name.
 class Folder : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "korvalen-files-XXXXXX").string();
-        ASSERT_TRUE(mkdtemp(pattern.data()));
-        dir_ = pattern + "/";
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::permissions(dir_, fs::perms::owner_all, ignored);
-        fs::remove_all(dir_, ignored);
-    }
     std::string Path(const std::string& name) const { return dir_ + name; }
-    std::size_t Entries() const {
-        return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
+    // The path as the system shows it, in the messages.
+    std::string ShownPath(const std::string& name) const {
+#ifdef _WIN32
+        const std::u8string text = FilePath(name).u8string();
+        return {text.begin(), text.end()};
+#else
+        return Path(name);
+#endif
     }
-    std::string dir_;
+    fs::path FilePath(const std::string& name) const {
+        return folder_.Path() / fs::path(std::u8string(name.begin(), name.end()));
+    }
+    std::size_t Entries() const {
+        return static_cast<std::size_t>(
+            std::distance(fs::directory_iterator(folder_.Path()), fs::directory_iterator()));
+    }
+    // A file the system refuses to write, for root too.
+    void MakeReadOnly(const std::string& name) const {
+#ifdef _WIN32
+        ASSERT_TRUE(SetFileAttributesW(FilePath(name).c_str(), FILE_ATTRIBUTE_READONLY));
+#else
+        ASSERT_EQ(chmod(Path(name).c_str(), 0444), 0);
+#endif
+    }
+
+#ifdef _WIN32
+    const korvalen::test::TemporaryFolder folder_{"korvalen файлы "};
+#else
+    const korvalen::test::TemporaryFolder folder_{"korvalen-files-"};
+#endif
+    // With forward slashes, as a caller may pass them on Windows too.
+    const std::string dir_ = folder_.Dir('/');
 };
 
-TEST_F(Folder, ReplaceCreatesAndReplacesWholeFiles) {
-    const std::string path = Path("Settings.ini");
-    EXPECT_FALSE(ReplaceFile(path, "first"));
-    EXPECT_EQ(ReadWholeFile(path), "first");
-    EXPECT_FALSE(ReplaceFile(path, std::string("\x00second\r\n", 9)));
-    EXPECT_EQ(ReadWholeFile(path), std::string("\x00second\r\n", 9));
-    EXPECT_EQ(Entries(), 1u) << "no temporary file is left behind";
-}
+// Open so that the file cannot be deleted, as a save still writing it holds
+// its temporary file.
+class HeldAsASave {
+public:
+    explicit HeldAsASave(const fs::path& path) {
+#ifdef _WIN32
+        handle_ = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        EXPECT_NE(handle_, INVALID_HANDLE_VALUE);
+#else
+        fd_ = open(path.c_str(), O_RDONLY);
+        EXPECT_GE(fd_, 0);
+        EXPECT_EQ(flock(fd_, LOCK_EX), 0);
+#endif
+    }
+    ~HeldAsASave() {
+#ifdef _WIN32
+        CloseHandle(handle_);
+#else
+        close(fd_);
+#endif
+    }
+    HeldAsASave(const HeldAsASave&) = delete;
+    HeldAsASave& operator=(const HeldAsASave&) = delete;
 
-TEST_F(Folder, ReplaceKeepsThePermissions) {
+private:
+#ifdef _WIN32
+    HANDLE handle_;
+#else
+    int fd_;
+#endif
+};
+
+TEST_F(Folder, EverySaveReplacesTheWholeFileAsItsBytesAre) {
     const std::string path = Path("Settings.ini");
-    ASSERT_FALSE(ReplaceFile(path, "a"));
-    chmod(path.c_str(), 0600);
-    ASSERT_FALSE(ReplaceFile(path, "b"));
-    struct stat info {};
-    ASSERT_EQ(stat(path.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    const std::string rows[] = {
+        "first",
+        std::string("\x00second\r\n", 9),
+        "second, longer",
+        "3",
+        // CR LF, LF alone, ^Z and NUL: what the C runtime's text mode changes.
+        std::string("[A]\r\nb=c\nd\x1a"
+                    "e\x00"
+                    "f\r",
+                    15),
+    };
+    for (const std::string& bytes : rows) {
+        ASSERT_FALSE(WriteFileAtomically(path, bytes)) << bytes;
+        EXPECT_EQ(fs::file_size(FilePath("Settings.ini")), bytes.size()) << bytes;
+        EXPECT_EQ(ReadWholeFile(path), bytes);
+        EXPECT_EQ(ReadProfileFile(path).Bytes, bytes);
+    }
+    EXPECT_EQ(Entries(), 1u) << "no temporary file is left behind";
 }
 
 TEST_F(Folder, ReadOnlyFileIsRefusedAndKept) {
     const std::string path = Path("Settings.ini");
-    ASSERT_FALSE(ReplaceFile(path, "old"));
-    chmod(path.c_str(), 0444);
-    const auto error = ReplaceFile(path, "new");
+    ASSERT_FALSE(WriteFileAtomically(path, "old"));
+    MakeReadOnly("Settings.ini");
+    const auto error = WriteFileAtomically(path, "new");
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->Message, "Unable to write to " + path);
+    EXPECT_EQ(error->Message, "Unable to write to " + ShownPath("Settings.ini"));
     EXPECT_EQ(ReadWholeFile(path), "old");
     EXPECT_EQ(Entries(), 1u);
 }
 
 TEST_F(Folder, FolderThatRefusesIsReported) {
-    std::ofstream(Path("plain")) << "x";
-    for (const std::string& path : {Path("missing/Settings.ini"), Path("plain/Settings.ini")}) {
-        const auto error = ReplaceFile(path, "new");
-        ASSERT_TRUE(error) << path;
-        EXPECT_EQ(error->Message, "Unable to write to " + path);
+    std::ofstream(FilePath("plain")) << "x";
+    for (const std::string& name :
+         {std::string("missing") + Separator + "Settings.ini", std::string("plain") + Separator + "Settings.ini"}) {
+        const auto error = WriteFileAtomically(Path(name), "new");
+        ASSERT_TRUE(error) << name;
+        EXPECT_EQ(error->Message, "Unable to write to " + ShownPath(name));
     }
-    const auto onDirectory = ReplaceFile(dir_, "x");
-    EXPECT_TRUE(onDirectory);
+    EXPECT_TRUE(WriteFileAtomically(dir_, "x"));
+    fs::create_directory(FilePath("dir.ini"));
+    EXPECT_TRUE(WriteFileAtomically(Path("dir.ini"), "x"));
+    EXPECT_TRUE(fs::is_directory(FilePath("dir.ini")));
 }
 
 TEST_F(Folder, ProfileFileReading) {
     EXPECT_EQ(ReadProfileFile(Path("Settings.ini")).Outcome, ProfileFile::Missing);
-    fs::create_directory(Path("dir.ini"));
+    EXPECT_EQ(ReadProfileFile(Path(std::string("missing") + Separator + "Settings.ini")).Outcome,
+              ProfileFile::Missing);
+    fs::create_directory(FilePath("dir.ini"));
     EXPECT_EQ(ReadProfileFile(Path("dir.ini")).Outcome, ProfileFile::Missing);
-    std::ofstream(Path("Settings.ini"), std::ios::binary) << "[A]\r\nb=c";
+    EXPECT_FALSE(FileExists(Path("dir.ini")));
+    EXPECT_TRUE(DirectoryExists(Path("dir.ini")));
+    EXPECT_TRUE(DirectoryExists(dir_));
+    // Open elsewhere for writing, as an editor may keep it.
+    std::ofstream open(FilePath("Settings.ini"), std::ios::binary);
+    open << "[A]\r\nb=c" << std::flush;
     const ProfileFile file = ReadProfileFile(Path("Settings.ini"));
     EXPECT_EQ(file.Outcome, ProfileFile::Read);
     EXPECT_EQ(file.Bytes, "[A]\r\nb=c");
     EXPECT_TRUE(FileExists(Path("Settings.ini")));
-    EXPECT_FALSE(FileExists(Path("dir.ini")));
-    EXPECT_TRUE(DirectoryExists(dir_));
     EXPECT_FALSE(DirectoryExists(Path("Settings.ini")));
+}
+
+// A file over the limit is not read at all; one of just the limit is.
+TEST_F(Folder, ProfileFileOverTheLimitIsNotRead) {
+    const struct {
+        const char* name;
+        std::uint64_t size;
+        ProfileFile::Status outcome;
+    } rows[] = {
+        {"at the limit", ProfileFileLimit, ProfileFile::Read},
+        {"one byte over", ProfileFileLimit + 1, ProfileFile::TooLarge},
+        {"a gigabyte", std::uint64_t{1} << 30, ProfileFile::TooLarge},
+    };
+    for (const auto& row : rows) {
+        // Sparse: the size costs no disk.
+        std::ofstream(FilePath("Settings.ini"), std::ios::binary) << "[A]\r\nb=c\r\n";
+        fs::resize_file(FilePath("Settings.ini"), row.size);
+        const ProfileFile file = ReadProfileFile(Path("Settings.ini"));
+        EXPECT_EQ(file.Outcome, row.outcome) << row.name;
+        EXPECT_EQ(file.Bytes.size(), row.outcome == ProfileFile::Read ? row.size : 0u) << row.name;
+    }
+}
+
+// Only names the program makes itself are removed, and only when no save is
+// still writing them.
+TEST_F(Folder, StaleTemporaryFilesAreRemovedOnTheNextSave) {
+    // Names that differ only in case are one file on Windows.
+    const std::string stale[] = {".Settings.ini.korvalen-a1B2c3.tmp", ".Settings.ini.korvalen-a1b2c3.tmp",
+                                 ".Settings.ini.korvalen-XXXXXX.tmp", ".Settings.ini.korvalen-ZZZZZZ.tmp"};
+    const std::string kept[] = {
+        "Settings.ini.backup",
+        "Settings.ini.a1B2c3",
+        ".Settings.ini.korvalen-a1B2c.tmp",
+        ".Other.ini.korvalen-a1B2c3.tmp",
+        ".Other.ini.korvalen-a1b2c3.tmp",
+        ".Settings.ini.korvalen-a1B2c3.tmp.keep",
+        ".Settings.ini.korvalen-a1b2c3.tmp.keep",
+        ".Settings.ini.korvalen-a1-2c3.tmp",
+#ifndef _WIN32
+        // On Windows this is the stale file of the same name.
+        ".settings.ini.korvalen-a1B2c3.tmp",
+#endif
+        ".Settings.ini.korvalen-busy00.tmp"};
+    for (const std::string& name : stale) std::ofstream(FilePath(name)) << "stale";
+    for (const std::string& name : kept) std::ofstream(FilePath(name)) << "kept";
+    fs::create_directory(FilePath(".Settings.ini.korvalen-dir000.tmp"));
+    {
+        const HeldAsASave busy(FilePath(".Settings.ini.korvalen-busy00.tmp"));
+        ASSERT_FALSE(WriteFileAtomically(Path("Settings.ini"), "new"));
+    }
+    for (const std::string& name : stale) EXPECT_FALSE(fs::exists(FilePath(name))) << name;
+    for (const std::string& name : kept) EXPECT_TRUE(fs::exists(FilePath(name))) << name;
+    EXPECT_TRUE(fs::exists(FilePath(".Settings.ini.korvalen-dir000.tmp")));
+    EXPECT_EQ(ReadWholeFile(Path("Settings.ini")), "new");
+}
+
+TEST_F(Folder, ReadsNoMoreThanTheFileHolds) {
+    std::ofstream(FilePath("Settings.ini"), std::ios::binary) << std::string(100000, 'x');
+    EXPECT_EQ(ReadWholeFile(Path("Settings.ini"))->size(), 100000u);
+    std::ofstream(FilePath("empty.ini"), std::ios::binary) << "";
+    const ProfileFile empty = ReadProfileFile(Path("empty.ini"));
+    EXPECT_EQ(empty.Outcome, ProfileFile::Read);
+    EXPECT_EQ(empty.Bytes, "");
+}
+
+TEST(ProgramDir, IsTheFolderOfTheRunningProgram) {
+    const auto dir = ProgramDir();
+    ASSERT_TRUE(dir);
+    EXPECT_EQ(dir->back(), Separator);
+#ifdef _WIN32
+    EXPECT_EQ(dir->find('/'), std::string::npos) << "in Windows form";
+    EXPECT_TRUE(FileExists(*dir + "platform_tests.exe"));
+#else
+    EXPECT_TRUE(fs::exists(*dir + "platform_tests"));
+#endif
+}
+
+#ifdef _WIN32
+TEST_F(Folder, FileThatCannotBeReplacedStaysWhole) {
+    const std::string path = Path("Settings.ini");
+    ASSERT_FALSE(WriteFileAtomically(path, "old"));
+    {
+        // Held open without sharing, as another program may hold it.
+        const HANDLE held = CreateFileW(FilePath("Settings.ini").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        const auto error = WriteFileAtomically(path, "new");
+        CloseHandle(held);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->Message, "Unable to write to " + ShownPath("Settings.ini"));
+    }
+    EXPECT_EQ(ReadWholeFile(path), "old");
+    EXPECT_EQ(Entries(), 1u) << "no temporary file is left behind";
+}
+
+// Held open without sharing, as an editor, a sync client or a virus scanner
+// may hold it: the file is there but cannot be read, which is not a missing
+// file, and the system's reason comes with it.
+TEST_F(Folder, ProfileFileHeldByAnotherProgramIsUnreadable) {
+    std::ofstream(FilePath("Settings.ini"), std::ios::binary) << "[String]\r\nString=x\r\n";
+    const HANDLE held = CreateFileW(FilePath("Settings.ini").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(ReadWholeFile(Path("Settings.ini")), std::nullopt);
+    const ProfileFile file = ReadProfileFile(Path("Settings.ini"));
+    CloseHandle(held);
+    EXPECT_EQ(file.Outcome, ProfileFile::Unreadable);
+    EXPECT_EQ(file.Bytes, "");
+    EXPECT_FALSE(file.Reason.empty());
+    EXPECT_EQ(file.Reason.find("код ошибки"), std::string::npos)
+        << "the system's words, not a number: " << file.Reason;
+}
+
+// A hold of a moment, the usual kind, is waited out.
+TEST_F(Folder, ProfileFileHeldForAMomentIsRead) {
+    std::ofstream(FilePath("Settings.ini"), std::ios::binary) << "[String]\r\nString=x\r\n";
+    const HANDLE held = CreateFileW(FilePath("Settings.ini").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    std::thread release([held] {
+        Sleep(300);
+        CloseHandle(held);
+    });
+    const ProfileFile file = ReadProfileFile(Path("Settings.ini"));
+    release.join();
+    EXPECT_EQ(file.Outcome, ProfileFile::Read);
+    EXPECT_EQ(file.Bytes, "[String]\r\nString=x\r\n");
+}
+#else
+TEST_F(Folder, ReplaceKeepsThePermissions) {
+    const std::string path = Path("Settings.ini");
+    ASSERT_FALSE(WriteFileAtomically(path, "a"));
+    chmod(path.c_str(), 0600);
+    ASSERT_FALSE(WriteFileAtomically(path, "b"));
+    struct stat info {};
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
 }
 
 // A FIFO would block the open until a writer comes, and a device may never
@@ -104,7 +320,7 @@ TEST_F(Folder, OnlyRegularFilesAreReadOrReplaced) {
         const std::string path = Path(name);
         EXPECT_EQ(ReadProfileFile(path).Outcome, ProfileFile::Missing) << name;
         EXPECT_EQ(ReadWholeFile(path), std::nullopt) << name;
-        const auto error = ReplaceFile(path, "new");
+        const auto error = WriteFileAtomically(path, "new");
         ASSERT_TRUE(error) << name;
         EXPECT_EQ(error->Message, "Unable to write to " + path);
     }
@@ -129,27 +345,6 @@ TEST_F(Folder, UnreadableProfileFileIsToldFromAMissingOne) {
     EXPECT_EQ(file.Bytes, "");
 }
 
-// A file over the limit is not read at all; one of just the limit is.
-TEST_F(Folder, ProfileFileOverTheLimitIsNotRead) {
-    const struct {
-        const char* name;
-        std::uint64_t size;
-        ProfileFile::Status outcome;
-    } rows[] = {
-        {"at the limit", ProfileFileLimit, ProfileFile::Read},
-        {"one byte over", ProfileFileLimit + 1, ProfileFile::TooLarge},
-        {"a gigabyte", std::uint64_t{1} << 30, ProfileFile::TooLarge},
-    };
-    for (const auto& row : rows) {
-        // Sparse: the size costs no disk.
-        std::ofstream(Path("Settings.ini"), std::ios::binary) << "[A]\r\nb=c\r\n";
-        fs::resize_file(Path("Settings.ini"), row.size);
-        const ProfileFile file = ReadProfileFile(Path("Settings.ini"));
-        EXPECT_EQ(file.Outcome, row.outcome) << row.name;
-        EXPECT_EQ(file.Bytes.size(), row.outcome == ProfileFile::Read ? row.size : 0u) << row.name;
-    }
-}
-
 TEST_F(Folder, LinkIsWrittenThroughToItsTarget) {
     fs::create_directory(Path("mine"));
     std::ofstream(Path("mine/korvalen.ini")) << "old";
@@ -167,7 +362,7 @@ TEST_F(Folder, LinkIsWrittenThroughToItsTarget) {
     for (const auto& row : rows) {
         const std::string path = Path(std::string(row.name) + ".ini");
         fs::create_symlink(row.link, path);
-        ASSERT_FALSE(ReplaceFile(path, std::string(row.name))) << row.name;
+        ASSERT_FALSE(WriteFileAtomically(path, std::string(row.name))) << row.name;
         EXPECT_TRUE(fs::is_symlink(fs::symlink_status(path))) << row.name;
         EXPECT_EQ(ReadWholeFile(row.target), row.name) << row.name;
         EXPECT_EQ(ReadWholeFile(path), row.name) << row.name;
@@ -180,47 +375,9 @@ TEST_F(Folder, LinkIsWrittenThroughToItsTarget) {
 
     fs::create_symlink("loop-b.ini", Path("loop-a.ini"));
     fs::create_symlink("loop-a.ini", Path("loop-b.ini"));
-    EXPECT_TRUE(ReplaceFile(Path("loop-a.ini"), "x")) << "a loop of links is refused";
+    EXPECT_TRUE(WriteFileAtomically(Path("loop-a.ini"), "x")) << "a loop of links is refused";
 }
-
-// Only names the program makes itself are removed, and only when no save is
-// still writing them.
-TEST_F(Folder, StaleTemporaryFilesAreRemovedOnTheNextSave) {
-    const std::string stale[] = {".Settings.ini.korvalen-a1B2c3.tmp", ".Settings.ini.korvalen-XXXXXX.tmp"};
-    const std::string kept[] = {
-        "Settings.ini.backup",   "Settings.ini.a1B2c3",      ".Settings.ini.korvalen-a1B2c.tmp",
-        ".Other.ini.korvalen-a1B2c3.tmp", ".Settings.ini.korvalen-a1B2c3.tmp.keep", ".Settings.ini.korvalen-a1-2c3.tmp",
-        ".settings.ini.korvalen-a1B2c3.tmp", ".Settings.ini.korvalen-busy00.tmp"};
-    for (const std::string& name : stale) std::ofstream(Path(name)) << "stale";
-    for (const std::string& name : kept) std::ofstream(Path(name)) << "kept";
-    fs::create_directory(Path(".Settings.ini.korvalen-dir000.tmp"));
-    const int busy = open(Path(".Settings.ini.korvalen-busy00.tmp").c_str(), O_RDONLY);
-    ASSERT_GE(busy, 0);
-    ASSERT_EQ(flock(busy, LOCK_EX), 0) << "as a save still writing holds it";
-
-    ASSERT_FALSE(ReplaceFile(Path("Settings.ini"), "new"));
-    close(busy);
-    for (const std::string& name : stale) EXPECT_FALSE(fs::exists(Path(name))) << name;
-    for (const std::string& name : kept) EXPECT_TRUE(fs::exists(Path(name))) << name;
-    EXPECT_TRUE(fs::exists(Path(".Settings.ini.korvalen-dir000.tmp")));
-    EXPECT_EQ(ReadWholeFile(Path("Settings.ini")), "new");
-}
-
-TEST_F(Folder, ReadsNoMoreThanTheFileHolds) {
-    std::ofstream(Path("Settings.ini"), std::ios::binary) << std::string(100000, 'x');
-    EXPECT_EQ(ReadWholeFile(Path("Settings.ini"))->size(), 100000u);
-    std::ofstream(Path("empty.ini"), std::ios::binary) << "";
-    const ProfileFile empty = ReadProfileFile(Path("empty.ini"));
-    EXPECT_EQ(empty.Outcome, ProfileFile::Read);
-    EXPECT_EQ(empty.Bytes, "");
-}
-
-TEST(ProgramDir, IsTheFolderOfTheRunningProgram) {
-    const auto dir = ProgramDir();
-    ASSERT_TRUE(dir);
-    EXPECT_EQ(dir->back(), '/');
-    EXPECT_TRUE(fs::exists(*dir + "platform_tests"));
-}
+#endif
 
 }  // namespace
 }  // namespace korvalen::platform

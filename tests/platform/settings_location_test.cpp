@@ -10,9 +10,10 @@
 
 #include "platform/files.h"
 #include "platform/program_path.h"
+#include "tests/temporary_folder.h"
 
 #ifdef _WIN32
-#include "platform/win32.h"
+#include "platform/win32_windows.h"
 #else
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -171,25 +172,10 @@ std::string Slashed(const std::filesystem::path& path) {
     return path.string() + static_cast<char>(std::filesystem::path::preferred_separator);
 }
 
-class TemporaryFolder {
+// Each test's own folder, named as the file services' callers would see it.
+class TemporaryFolder : public korvalen::test::TemporaryFolder {
 public:
-    TemporaryFolder() {
-        const auto base = std::filesystem::temp_directory_path();
-        for (int i = 0;
-             !std::filesystem::create_directory(path_ = base / ("korvalen-location-" + std::to_string(i)));
-             ++i) {
-        }
-    }
-    ~TemporaryFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
+    TemporaryFolder() : korvalen::test::TemporaryFolder("korvalen-location-") {}
 };
 
 TEST(FolderWritable, AWritableFolderLeavesNothingBehind) {

@@ -1,20 +1,13 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 
 #include "core/catalogue.h"
 #include "platform/files.h"
 #include "recording_view.h"
-#include "tests/ordinary_user.h"
 
 namespace korvalen::ui::test {
 namespace {
 
 using Actions = std::vector<std::string>;
-using korvalen::test::OrdinaryUser;
 using MainWindow = LogicTest;
 
 TEST_F(MainWindow, TheTracedEvent) {
@@ -270,81 +263,49 @@ TEST_F(MainWindow, DestroySavesOnce) {
     EXPECT_NE(saved.find("AngEmpty=1\r\nRemEmpty=1\r\n"), std::string::npos) << saved;
 }
 
-// A Settings.ini that is there but cannot be read at the start, and can be by
-// the end, as when another program held it: the window says so, works with
-// the defaults, and leaves the file as it was at closing. In a folder its user
-// may not write, that file only gave the first values: the session's settings
-// go to the user's own file, as they would have anyway.
+// A Settings.ini that is there but cannot be read at the start: the window
+// says so, works with the defaults, and leaves the file as it was at closing.
+// Where the save goes to a file of the user's own instead (the unreadable one
+// only gave the first values), the session's settings go there.
 TEST_F(MainWindow, SettingsUnreadableAtTheStartAreNotSavedOver) {
-    namespace fs = std::filesystem;
     static const std::string kept =
         "[Position]\r\nLeft=16\r\n[Model]\r\nLastModel=11\r\n[String]\r\nString=mine\r\n";
-    const std::string path = dir_ + "Settings.ini";
+    const std::string userFile = "/home/user/.config/korvalen/Settings.ini";
     const struct {
         const char* name;
-        void (*hide)(const std::string& path);  // makes the file unreadable
-        void (*show)(const std::string& path);  // makes it readable again
+        platform::ProfileFile atStart;
         std::string reason;
     } rows[] = {
-        {"no permission", [](const std::string& file) { fs::permissions(file, fs::perms::none); },
-         [](const std::string& file) {
-             fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                                       fs::perms::others_read);
-         },
-         std::strerror(EACCES)},
-        {"over the size limit",
-         [](const std::string& file) { fs::resize_file(file, platform::ProfileFileLimit + 1); },
-         [](const std::string& file) { fs::resize_file(file, kept.size()); }, TooLargeReason()},
+        {"no permission", {platform::ProfileFile::Unreadable, {}, "Permission denied"}, "Permission denied"},
+        {"sharing violation", {platform::ProfileFile::Unreadable, {}, "Sharing violation."}, "Sharing violation."},
+        {"over the size limit", {platform::ProfileFile::TooLarge, {}, {}}, TooLargeReason()},
     };
-    std::string config = (fs::temp_directory_path() / "korvalen-config-XXXXXX").string();
-    ASSERT_NE(mkdtemp(config.data()), nullptr);
-    const std::string userFile = config + "/korvalen/Settings.ini";
-    ASSERT_EQ(setenv("XDG_CONFIG_HOME", config.c_str(), 1), 0);
     for (const bool shared : {false, true}) {
         for (const auto& row : rows) {
-            SCOPED_TRACE(std::string(row.name) + (shared ? ", a folder its user may not write" : ""));
-            fs::permissions(dir_, fs::perms::all);
-            fs::remove_all(config + "/korvalen");
-            WriteSettings(kept);
-            row.hide(path);
-            // Read as the user, who may write the folder or not.
-            fs::permissions(dir_, shared ? fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                               fs::perms::group_exec | fs::perms::others_read |
-                                               fs::perms::others_exec
-                                         : fs::perms::all);
-            view_ = RecordingView();
-            logic_.emplace(view_, dir_, 12345);
-            view_.Logic = &*logic_;
-            {
-                const OrdinaryUser user;
-                logic_->InitialiseMainWindow();
-            }
-            const std::string message = UnreadableSettingsText(path, row.reason, shared ? userFile : "");
-            EXPECT_EQ(view_.Actions, (Actions{"message '" + message + "' 'Ошибка' 48", "move 0,600", "radio 1",
-                                              "load pictures", "slider 1", "remap 0", "angle '0'"}));
-            EXPECT_EQ(logic_->State().Template, "");
-            EXPECT_EQ(logic_->State().CurrentModel, 1);
+            SCOPED_TRACE(std::string(row.name) + (shared ? ", saved to the user's own file" : ""));
+            stored_ = StoredSettings();
+            stored_.Files[stored_.ReadPath] = kept;
+            stored_.AtStart = row.atStart;
+            if (shared) stored_.WritePath = userFile;
+            MainWindowLogic& logic = Start();
+            const std::string message = UnreadableSettingsText(stored_.ReadPath, row.reason, shared ? userFile : "");
+            EXPECT_EQ(creation_, (Actions{"message '" + message + "' 'Ошибка' 48", "move 0,600", "radio 1",
+                                          "load pictures", "slider 1", "remap 0", "angle '0'"}));
+            EXPECT_EQ(logic.State().Template, "");
+            EXPECT_EQ(logic.State().CurrentModel, 1);
 
-            row.show(path);
-            view_.Actions.clear();
             view_.Place = WindowPlace{100, 200};
             view_.UserMovesSlider(33);
-            logic_->FormDestroy();
+            logic.FormDestroy();
             EXPECT_EQ(view_.Actions, (Actions{"redraw", "free pictures"})) << "nothing more to say at closing";
-            EXPECT_EQ(ReadSettings(), kept);
+            EXPECT_EQ(stored_.Files[stored_.ReadPath], kept);
+            EXPECT_EQ(stored_.Saves, shared ? 1 : 0);
             if (shared) {
-                std::ifstream in(userFile, std::ios::binary);
-                std::ostringstream saved;
-                saved << in.rdbuf();
-                EXPECT_NE(saved.str().find("LastModel=33\r\n"), std::string::npos) << saved.str();
-            } else {
-                EXPECT_FALSE(fs::exists(userFile));
+                const std::string& saved = stored_.Files[userFile];
+                EXPECT_NE(saved.find("LastModel=33\r\n"), std::string::npos) << saved;
             }
         }
     }
-    fs::permissions(dir_, fs::perms::owner_all);
-    unsetenv("XDG_CONFIG_HOME");
-    fs::remove_all(config);
 }
 
 TEST_F(MainWindow, UnreadableSettingsMessage) {
@@ -367,12 +328,27 @@ TEST_F(MainWindow, UnreadableSettingsMessage) {
     EXPECT_EQ(TooLargeReason(), "файл больше 16 МБ: такой большой файл настроек программа не читает");
 }
 
-TEST_F(MainWindow, SavingIntoADeletedFolder) {
-    MainWindowLogic& logic = Create();
-    std::filesystem::remove_all(dir_);
-    logic.FormDestroy();
-    EXPECT_EQ(view_.Actions, (Actions{"free pictures", "message 'Каталог удалён!' 'Ошибка' 48"}));
-    EXPECT_FALSE(std::filesystem::exists(dir_));
+TEST_F(MainWindow, SaveFailures) {
+    const struct {
+        const char* name;
+        bool folderGone;
+        std::optional<std::string> error;
+        Actions actions;
+    } rows[] = {
+        {"the program's folder deleted", true, std::nullopt,
+         {"free pictures", "message 'Каталог удалён!' 'Ошибка' 48"}},
+        {"the file refused", false, "Unable to write to /opt/korvalen/Settings.ini",
+         {"free pictures", "error 'Unable to write to /opt/korvalen/Settings.ini'"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        MainWindowLogic& logic = Create("[Model]\r\nLastModel=11\r\n");
+        stored_.FolderGone = row.folderGone;
+        stored_.SaveError = row.error;
+        logic.FormDestroy();
+        EXPECT_EQ(view_.Actions, row.actions);
+        EXPECT_EQ(ReadSettings(), "[Model]\r\nLastModel=11\r\n");
+    }
 }
 
 }  // namespace

@@ -3,17 +3,19 @@
 #include <algorithm>
 #include <cstdint>
 #include <deque>
-#include <filesystem>
-#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "ui/main_window_logic.h"
 #include "ui/main_window_view.h"
+#include "ui/settings_store.h"
 
 namespace korvalen::ui::test {
 
@@ -106,34 +108,59 @@ public:
     std::optional<WindowPlace> Place;
 };
 
-// A program folder of its own with, if given, a Settings.ini, and the logic
-// driving a RecordingView.
-class LogicTest : public ::testing::Test {
-protected:
-    LogicTest() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "korvalen-logic-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        dir_ = pattern + "/";
+// Settings.ini in memory: what the start finds, and the files saves leave,
+// by path. The program's folder is a made-up path that nothing reads.
+struct StoredSettings {
+    std::string ReadPath = "/opt/korvalen/Settings.ini";
+    std::string WritePath = ReadPath;
+    platform::ProfileFile AtStart;            // what the start reads at ReadPath
+    std::map<std::string, std::string> Files;  // what a save finds and leaves
+    bool FolderGone = false;
+    std::optional<std::string> SaveError;     // a save that the system refuses
+    int Saves = 0;
+};
+
+class MemorySettingsStore final : public SettingsStore {
+public:
+    explicit MemorySettingsStore(StoredSettings& stored) : stored_(stored) {}
+    SettingsLoad Load(const std::string&) override {
+        return {stored_.AtStart, stored_.ReadPath, stored_.WritePath};
     }
-    ~LogicTest() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
+    SettingsSave Save(const std::function<std::string(std::string_view)>& newBytes) override {
+        ++stored_.Saves;
+        if (stored_.FolderGone) return {SettingsSave::FolderGone, {}};
+        if (stored_.SaveError) return {SettingsSave::Failed, *stored_.SaveError};
+        const auto old = stored_.Files.find(stored_.WritePath);
+        stored_.Files[stored_.WritePath] = newBytes(old == stored_.Files.end() ? std::string() : old->second);
+        return {};
     }
 
-    void WriteSettings(const std::string& bytes) const { std::ofstream(dir_ + "Settings.ini", std::ios::binary) << bytes; }
+private:
+    StoredSettings& stored_;
+};
+
+// The logic driving a RecordingView, with, if given, a Settings.ini.
+class LogicTest : public ::testing::Test {
+protected:
+    void WriteSettings(const std::string& bytes) {
+        stored_.AtStart = {platform::ProfileFile::Read, bytes, {}};
+        stored_.Files[stored_.ReadPath] = bytes;
+    }
     std::string ReadSettings() const {
-        std::ifstream in(dir_ + "Settings.ini", std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        return bytes.str();
+        const auto file = stored_.Files.find(stored_.WritePath);
+        return file == stored_.Files.end() ? std::string() : file->second;
     }
 
     // Runs the creation sequence; the actions it caused are kept apart.
     MainWindowLogic& Create(const std::optional<std::string>& settings = std::string()) {
-        std::filesystem::remove(dir_ + "Settings.ini");
+        stored_ = StoredSettings();
         if (settings) WriteSettings(*settings);
+        return Start();
+    }
+    // The creation sequence over the settings as stored_ has them.
+    MainWindowLogic& Start() {
         view_ = RecordingView();
-        logic_.emplace(view_, dir_, 12345);
+        logic_.emplace(view_, std::make_unique<MemorySettingsStore>(stored_), dir_, 12345);
         view_.Logic = &*logic_;
         logic_->InitialiseMainWindow();
         creation_ = view_.Actions;
@@ -141,7 +168,8 @@ protected:
         return *logic_;
     }
 
-    std::string dir_;
+    std::string dir_ = "/opt/korvalen/";
+    StoredSettings stored_;
     RecordingView view_;
     std::optional<MainWindowLogic> logic_;
     std::vector<std::string> creation_;

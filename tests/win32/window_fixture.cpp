@@ -3,32 +3,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <stdexcept>
 
 #include "ui/win32/text.h"
 
 namespace korvalen::ui::win32::test {
 namespace {
-
-void RemoveTree(const std::wstring& path) {
-    WIN32_FIND_DATAW entry;
-    HANDLE find = FindFirstFileW((path + L"\\*").c_str(), &entry);
-    if (find != INVALID_HANDLE_VALUE) {
-        do {
-            const std::wstring name = entry.cFileName;
-            if (name == L"." || name == L"..") continue;
-            const std::wstring child = path + L"\\" + name;
-            SetFileAttributesW(child.c_str(), FILE_ATTRIBUTE_NORMAL);
-            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                RemoveTree(child);
-            } else {
-                DeleteFileW(child.c_str());
-            }
-        } while (FindNextFileW(find, &entry));
-        FindClose(find);
-    }
-    RemoveDirectoryW(path.c_str());
-}
 
 void Put(std::string& out, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
@@ -36,21 +15,7 @@ void Put(std::string& out, std::uint32_t value, int bytes) {
 
 }  // namespace
 
-ProgramFolder::ProgramFolder() {
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    wchar_t name[MAX_PATH];
-    GetTempFileNameW(temp, L"kvw", 0, name);  // a unique name, made as a file
-    DeleteFileW(name);
-    if (!CreateDirectoryW(name, nullptr)) throw std::runtime_error("no temporary folder");
-    path_ = Utf8(name) + "\\";
-}
-
-ProgramFolder::~ProgramFolder() {
-    std::wstring path = Wide(path_);
-    path.pop_back();
-    RemoveTree(path);
-}
+ProgramFolder::ProgramFolder() : folder_("korvalen-window-"), path_(folder_.Dir()) {}
 
 void ProgramFolder::Write(const std::string& relative, const std::string& bytes) const {
     std::ofstream file(std::filesystem::path(Wide(path_ + relative)), std::ios::binary);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/temporary_folder.h"
 #include "ui/win32/main_window.h"
 #include "ui/win32/message_box.h"
 
@@ -15,9 +16,6 @@ namespace korvalen::ui::win32::test {
 class ProgramFolder {
 public:
     ProgramFolder();
-    ~ProgramFolder();
-    ProgramFolder(const ProgramFolder&) = delete;
-    ProgramFolder& operator=(const ProgramFolder&) = delete;
 
     const std::string& Path() const { return path_; }  // UTF-8, ending in '\'
     void Write(const std::string& relative, const std::string& bytes) const;
@@ -25,6 +23,7 @@ public:
     void MakeFolder(const std::string& relative) const;
 
 private:
+    korvalen::test::TemporaryFolder folder_;
     std::string path_;
 };
 

@@ -45,7 +45,7 @@ TForm1::TForm1(WindowEnvironment environment, QWidget* parent)
     : QWidget(parent),
       ui_(std::make_unique<Ui::TForm1>()),
       environment_(std::move(environment)),
-      logic_(*this, environment_.ProgramDir, environment_.Seed) {
+      logic_(*this, std::make_unique<PlatformSettingsStore>(), environment_.ProgramDir, environment_.Seed) {
     if (!environment_.PutOnClipboard) environment_.PutOnClipboard = PutOnSystemClipboard;
     SetUpControls();
     ConnectHandlers();

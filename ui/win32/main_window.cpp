@@ -101,7 +101,7 @@ bool RegisterWindowClasses(HINSTANCE instance) {
 }
 
 TForm1::TForm1(WindowEnvironment environment)
-    : environment_(std::move(environment)), logic_(*this, environment_.ProgramDir, environment_.Seed) {
+    : environment_(std::move(environment)), logic_(*this, std::make_unique<PlatformSettingsStore>(), environment_.ProgramDir, environment_.Seed) {
     if (!environment_.PutOnClipboard) environment_.PutOnClipboard = win32::PutOnClipboard;
     HINSTANCE instance = GetModuleHandleW(nullptr);
     // First, on this thread: the window's DLLs are loaded by their first call,

@@ -1,6 +1,6 @@
 #include "ui/win32/text.h"
 
-#include "platform/win32.h"
+#include "platform/win32_windows.h"
 
 namespace korvalen::ui::win32 {
 

@@ -13,9 +13,6 @@ namespace korvalen::ui::test {
 namespace fs = std::filesystem;
 
 WindowTest::WindowTest() {
-    std::string pattern = (fs::temp_directory_path() / "korvalen-ui-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    dir_ = pattern + "/";
     fs::copy(KORVALEN_SAMPLE_DATA, dir_ + "Data");
     WriteSettings("");  // tests of the missing file remove it
     SetMessageObserver([this](const ShownMessage& message) { messages_.push_back(message); });
@@ -24,9 +21,6 @@ WindowTest::WindowTest() {
 WindowTest::~WindowTest() {
     form_.reset();
     SetMessageObserver({});
-    std::error_code ignored;
-    fs::permissions(dir_, fs::perms::owner_all, ignored);
-    fs::remove_all(dir_, ignored);
 }
 
 void WindowTest::WriteSettings(const std::string& bytes) const {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/temporary_folder.h"
 #include "ui/qt/main.h"
 #include "ui/qt/message_box.h"
 #include "ui_main.h"
@@ -47,7 +48,8 @@ protected:
     bool clipboardWorks_ = true;
 
 private:
-    std::string dir_;
+    korvalen::test::TemporaryFolder folder_{"korvalen-ui-"};
+    std::string dir_ = folder_.Dir();
     std::unique_ptr<TForm1> form_;
 };
 

@@ -1,4 +1,4 @@
-#include "platform/win32.h"
+#include "platform/win32_windows.h"
 
 #include <algorithm>
 #include <climits>

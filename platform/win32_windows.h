@@ -5,9 +5,6 @@
 // and the wide strings of the Windows API. Windows only.
 
 #include <windows.h>
-// windows.h makes ReplaceFile a macro for ReplaceFileA or ReplaceFileW, which
-// would rename platform::ReplaceFile wherever both are seen.
-#undef ReplaceFile
 
 #include <string>
 #include <string_view>
@@ -15,14 +12,23 @@
 
 namespace korvalen::platform::win32 {
 
+// Owns one kernel handle and closes it; null and INVALID_HANDLE_VALUE both
+// mean none, since the API's functions answer with one or the other.
 class Handle {
 public:
+    Handle() : handle_(INVALID_HANDLE_VALUE) {}
     explicit Handle(HANDLE handle) : handle_(handle) {}
     Handle(Handle&& other) noexcept : handle_(std::exchange(other.handle_, INVALID_HANDLE_VALUE)) {}
     Handle(const Handle&) = delete;
     Handle& operator=(const Handle&) = delete;
     ~Handle() { Close(); }
     HANDLE Get() const { return handle_; }
+    // For a function that hands out a new handle through a pointer: the one
+    // held until then is closed first.
+    HANDLE* Out() {
+        Close();
+        return &handle_;
+    }
     bool Valid() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
     bool Close();
     void Reset(HANDLE handle) {
