@@ -5,12 +5,14 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/bitmap_file.h"
 #include "tests/bitmap_builder.h"
 #include "ui/win32/picture_set.h"
+#include "ui/win32/text.h"
 #include "window_fixture.h"
 
 namespace korvalen::ui::win32::test {
@@ -219,7 +221,7 @@ TEST(Win32Pictures, DrawingLeavesOutTheBottomLeftColour) {
     }
     folder.Write("Data\\ALFA.bmp", bytes);
     PictureSet pictures;
-    pictures.LoadPictures(folder.Path(), [](const std::string&) {});
+    pictures.LoadPictures(folder.Path(), [](const PictureMessage&) {});
 
     HDC screen = GetDC(nullptr);
     MemoryDc target(screen);
