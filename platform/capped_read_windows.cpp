@@ -5,8 +5,9 @@ namespace korvalen::platform {
 
 CappedRead ReadFileUpTo(const std::string& path, std::uint64_t limit) {
     // Shared for reading and writing, as an editor or viewer may hold the file.
-    win32::Handle file(CreateFileW(win32::Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    win32::Handle file(CreateFileW(win32::Widen(path).c_str(), GENERIC_READ,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.Valid()) return {};
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file.Get(), &size)) return {};

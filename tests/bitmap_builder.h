@@ -20,11 +20,11 @@ struct BitmapBuilder {
     std::uint16_t planes = 1, bits = 24;
     std::uint32_t compression = 0;
     std::uint32_t coloursUsed = 0;
-    std::uint32_t tableColours = 0;           // entries made up and written after the header (and masks)
-    std::string table;                        // or these bytes, as given, in the entries' place
-    bool masks = false;                       // three colour masks after a 40-byte header
+    std::uint32_t tableColours = 0;  // entries made up and written after the header (and masks)
+    std::string table;               // or these bytes, as given, in the entries' place
+    bool masks = false;              // three colour masks after a 40-byte header
     std::array<std::uint32_t, 3> maskValues{0xF800, 0x07E0, 0x001F};  // red, green, blue: 5-6-5
-    std::optional<std::uint32_t> dataOffset;  // right after the table unless given
+    std::optional<std::uint32_t> dataOffset;                          // right after the table unless given
     std::string pixels;
 
     // Whole rows of zero pixels for the declared size.

@@ -23,8 +23,12 @@ std::string Native(std::string path) {
 }
 
 // ModelPicturePath gives the folder and the name, "Data/ALFA.bmp".
-std::string_view FolderPart(std::string_view relative) { return relative.substr(0, relative.rfind('/')); }
-std::string_view NamePart(std::string_view relative) { return relative.substr(relative.rfind('/') + 1); }
+std::string_view FolderPart(std::string_view relative) {
+    return relative.substr(0, relative.rfind('/'));
+}
+std::string_view NamePart(std::string_view relative) {
+    return relative.substr(relative.rfind('/') + 1);
+}
 
 }  // namespace
 
@@ -80,7 +84,8 @@ PictureFile PictureFolder::Read(std::int32_t model) {
     const std::string_view name = NamePart(relative);
     // Messages name the file as it was found, whatever the case of its name;
     // a missing one, where it was looked for.
-    if (!data_) return {Native(programDir_ + relative), {}, PictureMissingText(Native(programDir_ + relative))};
+    if (!data_)
+        return {Native(programDir_ + relative), {}, PictureMissingText(Native(programDir_ + relative))};
     const std::optional<platform::FolderEntry> found = data_->Find(name);
     if (!found || found->Kind != platform::EntryKind::File) {
         std::string looked = dataDir_ + std::string(name);

@@ -100,9 +100,10 @@ public:
     // The pictures of one folder as read, with what was wrong with them.
     struct ReadResult {
         std::string ProgramDir;
-        std::vector<std::optional<Image>> Pictures;  // position model - 1; nothing where the placeholder stands
-        std::optional<Image> Placeholder;            // drawn once, when some picture needs it
-        std::vector<PictureMessage> Complaints;      // in model order
+        // Position model - 1; nothing where the placeholder stands.
+        std::vector<std::optional<Image>> Pictures;
+        std::optional<Image> Placeholder;        // drawn once, when some picture needs it
+        std::vector<PictureMessage> Complaints;  // in model order
     };
 
     explicit BasicPictureSet(Kit kit = {}) : kit_(std::move(kit)) {}
@@ -134,7 +135,8 @@ public:
     // that the window's controls are made meanwhile; LoadPictures takes them.
     void StartReading(std::string programDir) {
         try {
-            reading_ = std::async(std::launch::async, &BasicPictureSet::ReadPictures, std::move(programDir), kit_);
+            reading_ =
+                std::async(std::launch::async, &BasicPictureSet::ReadPictures, std::move(programDir), kit_);
         } catch (const std::system_error&) {
             // No thread to be had: LoadPictures reads them itself.
         }
@@ -146,7 +148,8 @@ public:
     void LoadPictures(std::string_view programDir, const Complaint& complain) {
         ReadResult read;
         if (reading_.valid()) read = reading_.get();
-        if (read.Pictures.empty() || read.ProgramDir != programDir) read = ReadPictures(std::string(programDir), kit_);
+        if (read.Pictures.empty() || read.ProgramDir != programDir)
+            read = ReadPictures(std::string(programDir), kit_);
         pictures_ = std::move(read.Pictures);
         placeholder_ = std::move(read.Placeholder);
         maxPictureWidth_ = 0;

@@ -14,7 +14,9 @@ using test::ScratchFolder;
 TEST(ReadFileUpTo, ReadsWholeFilesUpToTheLimitOnly) {
     ScratchFolder folder;
     folder.Write("empty", "");
-    folder.Write("small", std::string("a\r\nb\x1A" "c\0d", 8));  // text-mode traps: CR LF, ^Z, NUL
+    folder.Write("small", std::string("a\r\nb\x1A"
+                                      "c\0d",
+                                      8));  // text-mode traps: CR LF, ^Z, NUL
     folder.Write("at limit", std::string(1000, 'x'));
     folder.Write("over limit", std::string(1001, 'x'));
     folder.MakeFolder("folder");
@@ -24,7 +26,10 @@ TEST(ReadFileUpTo, ReadsWholeFilesUpToTheLimitOnly) {
         std::string bytes;
     } rows[] = {
         {"empty", CappedRead::Read, ""},
-        {"small", CappedRead::Read, std::string("a\r\nb\x1A" "c\0d", 8)},
+        {"small", CappedRead::Read,
+         std::string("a\r\nb\x1A"
+                     "c\0d",
+                     8)},
         {"at limit", CappedRead::Read, std::string(1000, 'x')},
         {"over limit", CappedRead::TooLarge, ""},
         {"folder", CappedRead::Failed, ""},

@@ -58,8 +58,11 @@ TEST(FolderLookup, AmongSeveralSpellings) {
     const struct {
         std::string asked, found;
     } rows[] = {
-        {"ALFA.bmp", "ALFA.bmp"},   {"alfa.bmp", "alfa.bmp"},  {"aLFA.bmp", "ALFA.bmp"},
-        {"Bus.bmp", "BUS.bmp"},     {"TANK.bmp", "TAN\xE2\x84\xAA.bmp"},
+        {"ALFA.bmp", "ALFA.bmp"},
+        {"alfa.bmp", "alfa.bmp"},
+        {"aLFA.bmp", "ALFA.bmp"},
+        {"Bus.bmp", "BUS.bmp"},
+        {"TANK.bmp", "TAN\xE2\x84\xAA.bmp"},
         {"BUS.TXT", "Bu\xC5\xBF.txt"},
     };
     FolderLookup lookup(folder.Path());
@@ -89,7 +92,8 @@ TEST(FolderLookup, LinksAreWhatTheyLeadTo) {
 
 TEST(FolderLookup, NoSuchFolder) {
     ScratchFolder folder;
-    FolderLookup lookup(folder.Path() + "absent" + static_cast<char>(std::filesystem::path::preferred_separator));
+    FolderLookup lookup(folder.Path() + "absent" +
+                        static_cast<char>(std::filesystem::path::preferred_separator));
     EXPECT_EQ(lookup.Find("ALFA.bmp"), std::nullopt);
 }
 

@@ -35,7 +35,8 @@ struct FakeImage {
 };
 
 void PrintTo(const FakeImage& image, std::ostream* out) {
-    *out << (image.Path.empty() ? "the placeholder" : image.Path) << " " << image.Width << "x" << image.Height;
+    *out << (image.Path.empty() ? "the placeholder" : image.Path) << " " << image.Width << "x"
+         << image.Height;
 }
 
 // What the set asked of the decoder.
@@ -57,7 +58,8 @@ struct FakeKit {
         if (Log->Refused.count(name)) return std::nullopt;
         const auto i32 = [&](std::size_t at) {
             std::uint32_t value = 0;
-            for (std::size_t i = 0; i < 4; ++i) value |= std::uint32_t{static_cast<unsigned char>(file.Bytes[at + i])} << (8 * i);
+            for (std::size_t i = 0; i < 4; ++i)
+                value |= std::uint32_t{static_cast<unsigned char>(file.Bytes[at + i])} << (8 * i);
             return static_cast<std::int32_t>(value);
         };
         return FakeImage{file.Path, i32(18), std::abs(i32(22))};
@@ -81,7 +83,9 @@ std::string Picture(int width, int height) {
     return bitmap.TrueColour({0, 0, 255}, {0, 255, 0}).Bytes();
 }
 
-std::string Name(std::int32_t model) { return std::string(ModelName(model)) + ".bmp"; }
+std::string Name(std::int32_t model) {
+    return std::string(ModelName(model)) + ".bmp";
+}
 
 std::int32_t ModelNamed(std::string_view name) {
     std::int32_t model = 1;
@@ -95,18 +99,21 @@ protected:
 
     // Every model's picture, of one size.
     void WriteAll(int width, int height) const {
-        for (std::int32_t model = 1; model <= ModelCount; ++model) folder_.Write("Data/" + Name(model), Picture(width, height));
+        for (std::int32_t model = 1; model <= ModelCount; ++model)
+            folder_.Write("Data/" + Name(model), Picture(width, height));
     }
 
     Set& Load() {
-        set_.LoadPictures(folder_.Path(), [this](const PictureMessage& message) { messages_.push_back(message); });
+        set_.LoadPictures(folder_.Path(),
+                          [this](const PictureMessage& message) { messages_.push_back(message); });
         return set_;
     }
 
     // A path in the program folder as the system writes it, as messages name it.
     std::string Shown(const std::string& relative) const {
         std::string path = folder_.Path() + relative;
-        std::replace(path.begin(), path.end(), '/', static_cast<char>(std::filesystem::path::preferred_separator));
+        std::replace(path.begin(), path.end(), '/',
+                     static_cast<char>(std::filesystem::path::preferred_separator));
         return path;
     }
 
@@ -147,7 +154,8 @@ TEST_F(PictureSetTest, EmptyDataFolderGivesPlaceholdersEverywhere) {
     EXPECT_EQ(messages_[63].Text, "Файл " + Shown("Data/ZCX5.bmp") + " не найден!");
     EXPECT_EQ(set.MaxPictureWidth(), 60);
     EXPECT_EQ(set.PictureBoxHeight(), 66);
-    for (std::int32_t model = 1; model <= ModelCount; ++model) EXPECT_EQ(set.PictureOf(model), Placeholder) << model;
+    for (std::int32_t model = 1; model <= ModelCount; ++model)
+        EXPECT_EQ(set.PictureOf(model), Placeholder) << model;
     EXPECT_EQ(kit_.Log->Placeholders, 1) << "one placeholder, drawn once, stands for them all";
     EXPECT_TRUE(kit_.Log->Decoded.empty());
 }
@@ -224,10 +232,22 @@ TEST_F(PictureSetTest, FilesWithoutTheirPixelsOrTooLargeAreReported) {
         std::string bytes;
         std::string complaint;  // empty: read and decoded
     } rows[] = {
-        {"ALFA", file([](BitmapBuilder& b) { b.width = b.height = 5792; b.pixels.assign(64, '\0'); }), unreadable},
-        {"ALLARD", file([](BitmapBuilder& b) { b.width = b.height = 40; b.ZeroPixels(); b.pixels.resize(100); }),
+        {"ALFA", file([](BitmapBuilder& b) {
+             b.width = b.height = 5792;
+             b.pixels.assign(64, '\0');
+         }),
          unreadable},
-        {"AMDB4", file([](BitmapBuilder& b) { b.ZeroPixels(); b.dataOffset = 4000; }), unreadable},
+        {"ALLARD", file([](BitmapBuilder& b) {
+             b.width = b.height = 40;
+             b.ZeroPixels();
+             b.pixels.resize(100);
+         }),
+         unreadable},
+        {"AMDB4", file([](BitmapBuilder& b) {
+             b.ZeroPixels();
+             b.dataOffset = 4000;
+         }),
+         unreadable},
         {"APC", file([](BitmapBuilder& b) {
              b.width = b.height = 4;
              b.bits = 8;
@@ -236,7 +256,11 @@ TEST_F(PictureSetTest, FilesWithoutTheirPixelsOrTooLargeAreReported) {
              b.pixels = std::string("\x09\1\0\0", 4);  // past the edge, and no end code
          }),
          unreadable},
-        {"BANKVAN", file([](BitmapBuilder& b) { b.width = 600; b.height = 20; b.ZeroPixels(); }),
+        {"BANKVAN", file([](BitmapBuilder& b) {
+             b.width = 600;
+             b.height = 20;
+             b.ZeroPixels();
+         }),
          "слишком велик: рисунок больше 512\u00a0×\u00a0512 точек!"},
         // Larger than any picture the set takes: not read, so nothing is
         // known of its size.
@@ -283,7 +307,8 @@ TEST_F(PictureSetTest, FilesWithoutTheirPixelsOrTooLargeAreReported) {
         {"DART", Picture(41, 27) + std::string(2 << 20, '\0'),
          "слишком велик для рисунка размером до 512\u00a0×\u00a0512 точек!"},
         // The largest file read: a small picture padded to the limit.
-        {"EDSEL", [] {
+        {"EDSEL",
+         [] {
              std::string bytes = Picture(41, 27);
              return bytes + std::string(MaxPictureFileBytes - bytes.size(), '\0');
          }(),
@@ -294,7 +319,8 @@ TEST_F(PictureSetTest, FilesWithoutTheirPixelsOrTooLargeAreReported) {
     Set& set = Load();
     std::vector<std::string> expected;
     for (const auto& row : rows) {
-        if (!row.complaint.empty()) expected.push_back("Файл " + Shown("Data/" + row.model + ".bmp ") + row.complaint);
+        if (!row.complaint.empty())
+            expected.push_back("Файл " + Shown("Data/" + row.model + ".bmp ") + row.complaint);
     }
     EXPECT_EQ(Texts(), expected);
     for (const auto& row : rows) {
@@ -313,7 +339,8 @@ TEST_F(PictureSetTest, PictureTheDecoderRefusesIsUnreadable) {
     WriteAll(20, 30);
     kit_.Log->Refused = {"AMDB4.bmp"};
     Set& set = Load();
-    EXPECT_EQ(Texts(), std::vector<std::string>{"Файл " + Shown("Data/AMDB4.bmp") + " не удалось прочитать как рисунок BMP!"});
+    EXPECT_EQ(Texts(), std::vector<std::string>{"Файл " + Shown("Data/AMDB4.bmp") +
+                                                " не удалось прочитать как рисунок BMP!"});
     EXPECT_EQ(set.PictureOf(3), Placeholder);
     EXPECT_EQ(kit_.Log->Placeholders, 1);
 }
@@ -350,7 +377,8 @@ TEST_F(PictureSetTest, DamagedAndMissingFilesGiveTheirMessagesAndThePlaceholder)
     Set& set = Load();
     ASSERT_EQ(messages_.size(), 63u);
     EXPECT_EQ(messages_[0].Text, "Файл " + Shown("Data/ALLARD.bmp") + " не найден!");
-    EXPECT_EQ(messages_[62].Text, "Файл " + Shown("Data/ZCX5.bmp") + " не удалось прочитать как рисунок BMP!");
+    EXPECT_EQ(messages_[62].Text,
+              "Файл " + Shown("Data/ZCX5.bmp") + " не удалось прочитать как рисунок BMP!");
     EXPECT_EQ(set.MaxPictureWidth(), 120);
     EXPECT_EQ(set.PictureBoxHeight(), 66);
     EXPECT_EQ(set.PictureOf(64).Width, 60);

@@ -43,13 +43,17 @@ struct FileRow {
     bool decodes;
 };
 
-std::string Truncated() { return BitmapFile(20, 10, RGB(1, 2, 3), RGB(1, 2, 3)).substr(0, 40); }
+std::string Truncated() {
+    return BitmapFile(20, 10, RGB(1, 2, 3), RGB(1, 2, 3)).substr(0, 40);
+}
 
 std::string AbsurdSize() {
     std::string bytes = BitmapFile(4, 4, RGB(1, 2, 3), RGB(1, 2, 3));
     // 100000 x 100000 claimed, 16 pixels given.
-    for (int i = 0; i < 4; ++i) bytes[static_cast<std::size_t>(18 + i)] = static_cast<char>((100000 >> (8 * i)) & 0xFF);
-    for (int i = 0; i < 4; ++i) bytes[static_cast<std::size_t>(22 + i)] = static_cast<char>((100000 >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i)
+        bytes[static_cast<std::size_t>(18 + i)] = static_cast<char>((100000 >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i)
+        bytes[static_cast<std::size_t>(22 + i)] = static_cast<char>((100000 >> (8 * i)) & 0xFF);
     return bytes;
 }
 
@@ -214,7 +218,8 @@ TEST(Win32Pictures, DrawingLeavesOutTheBottomLeftColour) {
     // Key colour everywhere but a red stripe: the stripe is the picture.
     std::string bytes = BitmapFile(8, 8, RGB(0, 255, 0), RGB(0, 255, 0));
     for (int x = 0; x < 8; ++x) {
-        const std::size_t at = 54 + 4 * 24 + static_cast<std::size_t>(x) * 3;  // the fifth row from the bottom
+        const std::size_t at =
+            54 + 4 * 24 + static_cast<std::size_t>(x) * 3;  // the fifth row from the bottom
         bytes[at] = 0;
         bytes[at + 1] = 0;
         bytes[at + 2] = static_cast<char>(255);

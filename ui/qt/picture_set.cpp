@@ -126,8 +126,8 @@ QImage QtPictureKit::Placeholder() const {
     QPainter painter(&image);
     painter.setPen(QPen(QColor(255, 0, 0), Shape::PenWidth));
     painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(
-        QRect(Shape::RingLeft, Shape::RingTop, Shape::RingRight - Shape::RingLeft, Shape::RingBottom - Shape::RingTop));
+    painter.drawEllipse(QRect(Shape::RingLeft, Shape::RingTop, Shape::RingRight - Shape::RingLeft,
+                              Shape::RingBottom - Shape::RingTop));
     painter.drawLine(Shape::StrokeX1, Shape::StrokeY1, Shape::StrokeX2, Shape::StrokeY2);
     painter.end();
     return MaskedPicture(image);

@@ -12,7 +12,8 @@ namespace {
 
 std::uint32_t Le32(std::string_view bytes, std::size_t at) {
     std::uint32_t value = 0;
-    for (std::size_t i = 0; i < 4; ++i) value |= std::uint32_t{static_cast<unsigned char>(bytes[at + i])} << (8 * i);
+    for (std::size_t i = 0; i < 4; ++i)
+        value |= std::uint32_t{static_cast<unsigned char>(bytes[at + i])} << (8 * i);
     return value;
 }
 
@@ -32,7 +33,8 @@ Bitmap DibFromCheckedBytes(std::string_view bytes) {
     // Checked above: every row is whole.
     const std::size_t dataOffset = Le32(bytes, 10);
     const std::size_t stride = ((static_cast<std::size_t>(header.biWidth) * header.biBitCount + 31) / 32) * 4;
-    const std::size_t rows = static_cast<std::size_t>(header.biHeight < 0 ? -header.biHeight : header.biHeight);
+    const std::size_t rows =
+        static_cast<std::size_t>(header.biHeight < 0 ? -header.biHeight : header.biHeight);
     if (dataOffset > bytes.size() || stride * rows > bytes.size() - dataOffset) return Bitmap();
     void* bits = nullptr;
     Bitmap bitmap(CreateDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS,
@@ -54,8 +56,8 @@ std::optional<Picture> PictureKit::Decode(const PictureFile& file) const {
     Picture picture;
     picture.Image = DibFromCheckedBytes(file.Bytes);
     if (!picture.Image) {
-        picture.Image = Bitmap(static_cast<HBITMAP>(LoadImageW(nullptr, Wide(file.Path).c_str(), IMAGE_BITMAP, 0, 0,
-                                                               LR_LOADFROMFILE | LR_CREATEDIBSECTION)));
+        picture.Image = Bitmap(static_cast<HBITMAP>(LoadImageW(nullptr, Wide(file.Path).c_str(), IMAGE_BITMAP,
+                                                               0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION)));
     }
     if (!picture.Image) return std::nullopt;
     BITMAP info{};
