@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -57,6 +58,17 @@ public:
         const std::u8string text = separator == '/' ? path_.generic_u8string() : path_.u8string();
         return std::string(text.begin(), text.end()) + separator;
     }
+
+    // relative is UTF-8, its parts separated by '/'.
+    std::filesystem::path At(std::string_view relative) const {
+        return path_ / std::u8string(relative.begin(), relative.end());
+    }
+    void Write(std::string_view relative, std::string_view bytes) const {
+        std::ofstream file(At(relative), std::ios::binary | std::ios::trunc);
+        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!file) throw std::runtime_error("cannot write " + std::string(relative));
+    }
+    void MakeFolder(std::string_view relative) const { std::filesystem::create_directories(At(relative)); }
 
 private:
     std::filesystem::path path_;

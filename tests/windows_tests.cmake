@@ -24,8 +24,10 @@ endfunction()
 
 korvalen_test(core_tests ${core_test_sources})
 korvalen_test(platform_tests
+  platform/capped_read_test.cpp
   platform/files_test.cpp
   platform/first_argument_test.cpp
+  platform/folder_lookup_test.cpp
   platform/profile_reader_windows_test.cpp
   platform/settings_file_test.cpp
   platform/settings_location_test.cpp

@@ -5,9 +5,12 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/bitmap_file.h"
+#include "tests/bitmap_builder.h"
 #include "ui/win32/picture_set.h"
 #include "ui/win32/text.h"
 #include "window_fixture.h"
@@ -15,19 +18,42 @@
 namespace korvalen::ui::win32::test {
 namespace {
 
+using korvalen::test::BitmapBuilder;
+
+// A 24-bit bottom-up bitmap, every pixel colour but the bottom-left one, corner.
+std::string BitmapFile(int width, int height, COLORREF colour, COLORREF corner) {
+    const auto rgb = [](COLORREF c) { return korvalen::test::Rgb{GetRValue(c), GetGValue(c), GetBValue(c)}; };
+    BitmapBuilder bitmap;
+    bitmap.width = width;
+    bitmap.height = height;
+    return bitmap.TrueColour(rgb(colour), rgb(corner)).Bytes();
+}
+
+// A picture file as the set takes it: read and checked as for any front end,
+// then made by the Windows decoder.
+std::optional<Picture> Load(const std::string& path) {
+    const PictureFile file = ReadPictureFile(path);
+    if (!file.Complaint.empty()) return std::nullopt;
+    return PictureKit().Decode(file);
+}
+
 struct FileRow {
     const char* name;
     std::string bytes;
     bool decodes;
 };
 
-std::string Truncated() { return BitmapFile(20, 10, RGB(1, 2, 3), RGB(1, 2, 3)).substr(0, 40); }
+std::string Truncated() {
+    return BitmapFile(20, 10, RGB(1, 2, 3), RGB(1, 2, 3)).substr(0, 40);
+}
 
 std::string AbsurdSize() {
     std::string bytes = BitmapFile(4, 4, RGB(1, 2, 3), RGB(1, 2, 3));
     // 100000 x 100000 claimed, 16 pixels given.
-    for (int i = 0; i < 4; ++i) bytes[static_cast<std::size_t>(18 + i)] = static_cast<char>((100000 >> (8 * i)) & 0xFF);
-    for (int i = 0; i < 4; ++i) bytes[static_cast<std::size_t>(22 + i)] = static_cast<char>((100000 >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i)
+        bytes[static_cast<std::size_t>(18 + i)] = static_cast<char>((100000 >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i)
+        bytes[static_cast<std::size_t>(22 + i)] = static_cast<char>((100000 >> (8 * i)) & 0xFF);
     return bytes;
 }
 
@@ -43,12 +69,12 @@ TEST(Win32Pictures, WhatTheLoaderTakes) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         folder.Write("picture.bmp", row.bytes);
-        const Picture picture = PictureSet::LoadBitmapFile(Wide(folder.Path() + "picture.bmp"));
-        EXPECT_EQ(static_cast<bool>(picture.Image), row.decodes);
-        if (row.decodes) {
-            EXPECT_EQ(picture.Width, 20);
-            EXPECT_EQ(picture.Height, 10);
-            EXPECT_EQ(picture.Key, RGB(9, 9, 9));  // the bottom-left pixel
+        const std::optional<Picture> picture = Load(folder.Path() + "picture.bmp");
+        EXPECT_EQ(picture && picture->Image, row.decodes);
+        if (row.decodes && picture) {
+            EXPECT_EQ(picture->Width, 20);
+            EXPECT_EQ(picture->Height, 10);
+            EXPECT_EQ(picture->Key, RGB(9, 9, 9));  // the bottom-left pixel
         }
     }
 }
@@ -61,20 +87,15 @@ void Put32(std::string& bytes, std::size_t at, std::uint32_t value) {
 // rows given (each already padded to four bytes).
 std::string Dib(int width, int height, int bits, std::uint32_t compression, const std::string& table,
                 const std::string& rows) {
-    std::string bytes(54, '\0');
-    bytes[0] = 'B';
-    bytes[1] = 'M';
-    const std::size_t dataOffset = 54 + table.size();
-    Put32(bytes, 2, static_cast<std::uint32_t>(dataOffset + rows.size()));
-    Put32(bytes, 10, static_cast<std::uint32_t>(dataOffset));
-    Put32(bytes, 14, 40);
-    Put32(bytes, 18, static_cast<std::uint32_t>(width));
-    Put32(bytes, 22, static_cast<std::uint32_t>(height));
-    bytes[26] = 1;
-    bytes[28] = static_cast<char>(bits);
-    Put32(bytes, 30, compression);
-    if (bits <= 8) Put32(bytes, 46, static_cast<std::uint32_t>(table.size() / 4));  // the colours given
-    return bytes + table + rows;
+    BitmapBuilder bitmap;
+    bitmap.width = width;
+    bitmap.height = height;
+    bitmap.bits = static_cast<std::uint16_t>(bits);
+    bitmap.compression = compression;
+    if (bits <= 8) bitmap.coloursUsed = static_cast<std::uint32_t>(table.size() / 4);  // the colours given
+    bitmap.table = table;
+    bitmap.pixels = rows;
+    return bitmap.Bytes();
 }
 
 // Every pixel as 0x00RRGGBB, top row first.
@@ -122,8 +143,9 @@ TEST(Win32Pictures, SameImageAsTheSystemLoader) {
         SCOPED_TRACE(row.name);
         folder.Write("picture.bmp", row.bytes);
         const std::wstring path = Wide(folder.Path() + "picture.bmp");
-        const Picture picture = PictureSet::LoadBitmapFile(path);
-        ASSERT_TRUE(picture.Image);
+        const std::optional<Picture> loaded = Load(folder.Path() + "picture.bmp");
+        ASSERT_TRUE(loaded && loaded->Image);
+        const Picture& picture = *loaded;
         Bitmap system(static_cast<HBITMAP>(
             LoadImageW(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION)));
         ASSERT_TRUE(system);
@@ -136,30 +158,6 @@ TEST(Win32Pictures, SameImageAsTheSystemLoader) {
         EXPECT_EQ(PixelsOf(picture.Image.Get(), mine.bmWidth, mine.bmHeight),
                   PixelsOf(system.Get(), theirs.bmWidth, theirs.bmHeight));
     }
-}
-
-// Files the system would take and draw as nothing, and one too large to be
-// read at all: each gets its message and the placeholder.
-TEST(Win32Pictures, FilesDrawnAsNothingOrTooLargeAreRefused) {
-    const std::string palette = std::string("\x10\x20\x30\0\xF0\xE0\xD0\0\0\0\xFF\0\0\xFF\0\0", 16);
-    const std::string allOnes(12, '\xFF');
-    ProgramFolder folder;
-    folder.MakeFolder("Data");
-    // Run-length codes, whole and ended, for a picture stored top-down.
-    folder.Write("Data\\ALFA.bmp", Dib(4, -2, 8, BI_RLE8, palette, std::string("\4\1\0\0\4\2\0\1", 8)));
-    folder.Write("Data\\ALLARD.bmp", Dib(2, 1, 16, BI_BITFIELDS, allOnes, std::string("\x1F\0\xE0\x07", 4)));
-    folder.Write("Data\\AMDB4.bmp",
-                 BitmapFile(41, 27, RGB(1, 2, 3), RGB(1, 2, 3)) + std::string(2 << 20, '\0'));
-    std::vector<std::string> complaints;
-    PictureSet pictures;
-    pictures.LoadPictures(folder.Path(), [&](const std::string& message) { complaints.push_back(message); });
-    ASSERT_EQ(complaints.size(), 64u);
-    const std::string data = "Файл " + folder.Path() + "Data\\";
-    EXPECT_EQ(complaints[0], data + "ALFA.bmp не удалось прочитать как рисунок BMP!");
-    EXPECT_EQ(complaints[1], data + "ALLARD.bmp не удалось прочитать как рисунок BMP!");
-    EXPECT_EQ(complaints[2],
-              data + "AMDB4.bmp слишком велик для рисунка размером до 512\u00a0×\u00a0512 точек!");
-    for (int model = 1; model <= 3; ++model) EXPECT_EQ(pictures.PictureOf(model).Width, 60) << model;
 }
 
 std::uint16_t Le16(const std::string& bytes, std::size_t at) {
@@ -213,22 +211,6 @@ TEST(Win32Pictures, TheSectionReadsNothingPastTheBytesHandedOver) {
     VirtualFree(pages, 0, MEM_RELEASE);
 }
 
-TEST(Win32Pictures, DamagedAndMissingFilesGiveTheirMessagesAndThePlaceholder) {
-    ProgramFolder folder;
-    folder.MakeFolder("Data");
-    folder.Write("Data\\ALFA.bmp", BitmapFile(120, 30, RGB(200, 0, 0), RGB(0, 255, 0)));
-    folder.Write("Data\\ZCX5.bmp", "not a bitmap");
-    std::vector<std::string> complaints;
-    PictureSet pictures;
-    pictures.LoadPictures(folder.Path(), [&](const std::string& message) { complaints.push_back(message); });
-    ASSERT_EQ(complaints.size(), 63u);
-    EXPECT_EQ(complaints[0], "Файл " + folder.Path() + "Data\\ALLARD.bmp не найден!");
-    EXPECT_EQ(complaints[62], "Файл " + folder.Path() + "Data\\ZCX5.bmp не удалось прочитать как рисунок BMP!");
-    EXPECT_EQ(pictures.MaxPictureWidth(), 120);
-    EXPECT_EQ(pictures.PictureBoxHeight(), 66);
-    EXPECT_EQ(pictures.PictureOf(64).Width, 60);
-}
-
 // Drawn over grey: the key colour leaves the grey, everything else is drawn.
 TEST(Win32Pictures, DrawingLeavesOutTheBottomLeftColour) {
     ProgramFolder folder;
@@ -236,14 +218,15 @@ TEST(Win32Pictures, DrawingLeavesOutTheBottomLeftColour) {
     // Key colour everywhere but a red stripe: the stripe is the picture.
     std::string bytes = BitmapFile(8, 8, RGB(0, 255, 0), RGB(0, 255, 0));
     for (int x = 0; x < 8; ++x) {
-        const std::size_t at = 54 + 4 * 24 + static_cast<std::size_t>(x) * 3;  // the fifth row from the bottom
+        const std::size_t at =
+            54 + 4 * 24 + static_cast<std::size_t>(x) * 3;  // the fifth row from the bottom
         bytes[at] = 0;
         bytes[at + 1] = 0;
         bytes[at + 2] = static_cast<char>(255);
     }
     folder.Write("Data\\ALFA.bmp", bytes);
     PictureSet pictures;
-    pictures.LoadPictures(folder.Path(), [](const std::string&) {});
+    pictures.LoadPictures(folder.Path(), [](const PictureMessage&) {});
 
     HDC screen = GetDC(nullptr);
     MemoryDc target(screen);

@@ -7,13 +7,6 @@
 #include "ui/win32/text.h"
 
 namespace korvalen::ui::win32::test {
-namespace {
-
-void Put(std::string& out, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
-}  // namespace
 
 ProgramFolder::ProgramFolder() : folder_("korvalen-window-"), path_(folder_.Dir()) {}
 
@@ -28,35 +21,6 @@ std::string ProgramFolder::Read(const std::string& relative) const {
 }
 
 void ProgramFolder::MakeFolder(const std::string& relative) const { CreateDirectoryW(Wide(path_ + relative).c_str(), nullptr); }
-
-std::string BitmapFile(int width, int height, COLORREF colour, COLORREF corner) {
-    const int stride = (width * 3 + 3) / 4 * 4;
-    std::string out = "BM";
-    Put(out, static_cast<std::uint32_t>(54 + stride * height), 4);
-    Put(out, 0, 4);
-    Put(out, 54, 4);
-    Put(out, 40, 4);
-    Put(out, static_cast<std::uint32_t>(width), 4);
-    Put(out, static_cast<std::uint32_t>(height), 4);
-    Put(out, 1, 2);
-    Put(out, 24, 2);
-    Put(out, 0, 4);
-    Put(out, static_cast<std::uint32_t>(stride * height), 4);
-    Put(out, 2835, 4);
-    Put(out, 2835, 4);
-    Put(out, 0, 4);
-    Put(out, 0, 4);
-    for (int row = 0; row < height; ++row) {  // the first row stored is the bottom one
-        for (int x = 0; x < width; ++x) {
-            const COLORREF pixel = row == 0 && x == 0 ? corner : colour;
-            out += static_cast<char>(GetBValue(pixel));
-            out += static_cast<char>(GetGValue(pixel));
-            out += static_cast<char>(GetRValue(pixel));
-        }
-        out.append(static_cast<std::size_t>(stride - width * 3), '\0');
-    }
-    return out;
-}
 
 Messages::Messages() {
     SetMessageObserver([this](const ShownMessage& message) { Shown.push_back(message); });

@@ -27,10 +27,6 @@ private:
     std::string path_;
 };
 
-// A 24-bit bottom-up Windows bitmap, every pixel colour unless corner is set:
-// then the bottom-left pixel has that colour.
-std::string BitmapFile(int width, int height, COLORREF colour, COLORREF corner);
-
 // Collects message boxes instead of showing them.
 class Messages {
 public:

@@ -237,8 +237,8 @@ void TForm1::Minimise() { showMinimized(); }
 void TForm1::Close() { close(); }
 
 void TForm1::LoadPictures(const std::string& programDir) {
-    pictures_.LoadPictures(FileName(programDir), [this](const QString& message) {
-        korvalen::ui::ShowMessage(this, message, Text(ErrorCaption), IconNone);
+    pictures_.LoadPictures(programDir, [this](const PictureMessage& message) {
+        ShowMessage(message.Text, message.Caption, message.Icon);
     });
 }
 
@@ -387,7 +387,7 @@ void TForm1::DrawModelView(QPainter& painter, const ModelView& view) {
         painter.setBrush(QColor(128, 128, 128));
         painter.drawRect(QRect(1, 1, boxWidth - 2, boxHeight - 2));
         painter.setBrush(Qt::NoBrush);
-        const QImage& picture = pictures_.Picture(view.Model);
+        const QImage& picture = pictures_.PictureOf(view.Model);
         // Centred on the box measured from 0, not from its frame.
         painter.drawImage(boxWidth / 2 - picture.width() / 2, boxHeight / 2 - picture.height() / 2, picture);
     }

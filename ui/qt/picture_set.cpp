@@ -1,9 +1,6 @@
 #include "ui/qt/picture_set.h"
 
 #include <QBuffer>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
@@ -14,8 +11,7 @@
 #include <optional>
 #include <string_view>
 
-#include "core/catalogue.h"
-#include "ui/bitmap_file.h"
+#include "core/bitmap_file.h"
 
 namespace korvalen::ui {
 
@@ -45,20 +41,6 @@ QImage MaskedPicture(QImage image) {
 }
 
 namespace {
-
-// Nothing when the file cannot be read, or is larger than any picture the
-// set takes, which is then not read into memory.
-std::optional<QByteArray> ReadPictureFile(const QString& path, bool& tooLarge) {
-    QFile file(path);
-    // Read straight into the bytes kept, in one piece: no buffer of the file's own.
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return std::nullopt;
-    const qint64 size = file.size();
-    tooLarge = size > static_cast<qint64>(MaxPictureFileBytes);
-    if (tooLarge) return std::nullopt;
-    QByteArray bytes = file.read(size);
-    if (file.error() != QFileDevice::NoError) return std::nullopt;
-    return bytes;
-}
 
 // Qt's reader takes each pixel through its general path, and the picture
 // then needs a pass of its own to be masked: the plain 24-bit kind, which
@@ -106,37 +88,19 @@ std::optional<QImage> ReadPlainTrueColour(std::string_view bytes) {
     return image;
 }
 
-// A picture the set can hold, or the reason it cannot, in the user's words.
-QImage ReadPicture(const QString& path, const QString& shownPath, QString& complaint) {
-    const auto unreadable = [&] {
-        return QString::fromStdString(PictureUnreadableText(shownPath.toStdString()));
-    };
-    const auto tooLarge = [&] {
-        return QString::fromStdString(PictureTooLargeText(shownPath.toStdString()));
-    };
-    const auto fileTooLarge = [&] {
-        return QString::fromStdString(PictureFileTooLargeText(shownPath.toStdString()));
-    };
-    bool overLimit = false;
-    auto bytes = ReadPictureFile(path, overLimit);
-    if (!bytes) {
-        complaint = overLimit ? fileTooLarge() : unreadable();
-        return {};
-    }
-    const std::string_view view(bytes->constData(), static_cast<std::size_t>(bytes->size()));
-    switch (CheckBitmapFile(view)) {
-        case BitmapCheck::Readable: break;
-        case BitmapCheck::TooLarge: complaint = tooLarge(); return {};
-        case BitmapCheck::FileTooLarge: complaint = fileTooLarge(); return {};
-        case BitmapCheck::Unreadable: complaint = unreadable(); return {};
-    }
+}  // namespace
+
+std::optional<QImage> QtPictureKit::Decode(const PictureFile& file) const {
+    const std::string_view view = file.Bytes;
     if (std::optional<QImage> plain = ReadPlainTrueColour(view)) {
-        if (plain->isNull()) complaint = unreadable();
-        return *std::move(plain);
+        if (plain->isNull()) return std::nullopt;
+        return plain;
     }
     // The built-in BMP reader only: probing the other format plugins would
-    // load every one of them at each start.
-    QBuffer buffer(&*bytes);
+    // load every one of them at each start. The bytes stay where they were
+    // read to.
+    QByteArray bytes = QByteArray::fromRawData(view.data(), static_cast<qsizetype>(view.size()));
+    QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "bmp");
     reader.setAutoDetectImageFormat(false);
@@ -146,123 +110,27 @@ QImage ReadPicture(const QString& path, const QString& shownPath, QString& compl
     for (const PixelSpan& span : UncodedPixels(view)) {
         if (decoded.format() != QImage::Format_Indexed8 || span.Y >= decoded.height() ||
             span.X + span.Length > decoded.width()) {
-            complaint = unreadable();
-            return {};
+            return std::nullopt;
         }
         std::fill_n(decoded.scanLine(span.Y) + span.X, span.Length, uchar{0});
     }
     QImage image = MaskedPicture(std::move(decoded));
-    if (image.isNull()) complaint = unreadable();
+    if (image.isNull()) return std::nullopt;
     return image;
 }
 
-// A folder's entries, listed once, so finding all the pictures in it costs
-// one listing rather than a look-up each. Names are found as written first,
-// then without regard to case.
-class Folder {
-public:
-    explicit Folder(const QString& path)
-        : dir_(path),
-          entries_(
-              dir_.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-        names_.reserve(entries_.size());
-        for (const QFileInfo& entry : entries_) names_.push_back(entry.fileName());
-    }
-
-    // The entry named name; a null one when there is none.
-    QFileInfo Find(const QString& name) const {
-        qsizetype found = names_.indexOf(name);
-        for (qsizetype i = 0; found < 0 && i < names_.size(); ++i) {
-            if (names_[i].compare(name, Qt::CaseInsensitive) == 0) found = i;
-        }
-        return found < 0 ? QFileInfo() : entries_[found];
-    }
-
-    QString FilePath(const QString& name) const { return dir_.filePath(name); }
-
-private:
-    QDir dir_;
-    QFileInfoList entries_;
-    QStringList names_;  // of the entries, in their order
-};
-
-// The folder named name in programDir, in whatever case; empty when there is none.
-QString FindFolder(const QString& programDir, const QString& name) {
-    const QString asWritten = QDir(programDir).filePath(name);
-    if (QFileInfo(asWritten).isDir()) return asWritten;
-    const Folder parent(programDir);
-    const QFileInfo found = parent.Find(name);
-    return found.isDir() ? parent.FilePath(found.fileName()) : QString();
-}
-
-}  // namespace
-
-QImage PictureSet::Placeholder() {
-    QImage image(PlaceholderSize, PlaceholderSize, QImage::Format_RGB32);
+QImage QtPictureKit::Placeholder() const {
+    using Shape = PlaceholderShape;
+    QImage image(Shape::Size, Shape::Size, QImage::Format_RGB32);
     image.fill(Qt::black);
     QPainter painter(&image);
-    painter.setPen(QPen(QColor(255, 0, 0), 5));
+    painter.setPen(QPen(QColor(255, 0, 0), Shape::PenWidth));
     painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(QRect(QPoint(10, 10), QPoint(49, 49)));
-    painter.drawLine(20, 45, 40, 15);
+    painter.drawEllipse(QRect(Shape::RingLeft, Shape::RingTop, Shape::RingRight - Shape::RingLeft,
+                              Shape::RingBottom - Shape::RingTop));
+    painter.drawLine(Shape::StrokeX1, Shape::StrokeY1, Shape::StrokeX2, Shape::StrokeY2);
     painter.end();
     return MaskedPicture(image);
-}
-
-PictureSet::ReadResult PictureSet::ReadPictures(const QString& programDir) {
-    ReadResult result;
-    result.Pictures.reserve(ModelCount);
-    const QString dataName = QFileInfo(QString::fromLatin1(ModelPicturePath(1))).path();
-    const QString dataDir = FindFolder(programDir, dataName);
-    std::optional<Folder> data;
-    if (!dataDir.isEmpty()) data.emplace(dataDir);
-    QImage placeholder;  // drawn once, shared by every picture that needs one
-    for (std::int32_t model = 1; model <= ModelCount; ++model) {
-        const QString relative = QString::fromLatin1(ModelPicturePath(model));
-        const QString name = QFileInfo(relative).fileName();
-        const QFileInfo found = data ? data->Find(name) : QFileInfo();
-
-        // Messages name the file as it was found, whatever the case of its
-        // name; a missing one, where it was looked for.
-        QImage image;
-        if (!found.isFile()) {
-            const QString looked = data ? data->FilePath(name) : programDir + relative;
-            result.Complaints.push_back(
-                QString::fromStdString(PictureMissingText(QDir::toNativeSeparators(looked).toStdString())));
-        } else {
-            const QString path = data->FilePath(found.fileName());
-            QString complaint;
-            image = ReadPicture(path, QDir::toNativeSeparators(path), complaint);
-            if (image.isNull()) result.Complaints.push_back(complaint);
-        }
-        if (image.isNull()) {
-            if (placeholder.isNull()) placeholder = Placeholder();
-            image = placeholder;
-        }
-        result.Pictures.push_back(std::move(image));
-    }
-    return result;
-}
-
-void PictureSet::LoadPictures(const QString& programDir, const Complaint& complain) {
-    ReadResult read = ReadPictures(programDir);
-    pictures_ = std::move(read.Pictures);
-    maxPictureWidth_ = 0;
-    int maxHeight = 0;
-    for (const QImage& picture : pictures_) {
-        maxPictureWidth_ = std::max(maxPictureWidth_, picture.width());
-        maxHeight = std::max(maxHeight, picture.height());
-    }
-    pictureBoxHeight_ = maxHeight + 6;
-    for (const QString& complaint : read.Complaints) complain(complaint);
-}
-
-void PictureSet::FreePictures() {
-    pictures_.clear();
-}
-
-const QImage& PictureSet::Picture(int model) const {
-    return pictures_.at(static_cast<std::size_t>(model - 1));
 }
 
 }  // namespace korvalen::ui

@@ -317,7 +317,7 @@ void TForm1::Close() {
 }
 
 void TForm1::LoadPictures(const std::string& programDir) {
-    pictures_.LoadPictures(programDir, [this](const std::string& message) { ShowMessage(message, ErrorCaption, IconNone); });
+    pictures_.LoadPictures(programDir, [this](const PictureMessage& message) { ShowMessage(message.Text, message.Caption, message.Icon); });
 }
 
 void TForm1::FreePictures() { pictures_.FreePictures(); }

@@ -2,15 +2,16 @@
 
 #include <fstream>
 
-#include "../bitmap_builder.h"
+#include "core/bitmap_file.h"
 #include "core/catalogue.h"
-#include "ui/bitmap_file.h"
+#include "tests/bitmap_builder.h"
 #include "ui/qt/picture_set.h"
 #include "window_fixture.h"
 
 namespace korvalen::ui::test {
 namespace {
 
+using korvalen::test::BitmapBuilder;
 using Pictures = WindowTest;
 
 QImage Solid(int width, int height, QColor body, QColor background) {
@@ -57,48 +58,6 @@ TEST_F(Pictures, EmptyDataFolderGivesPlaceholdersEverywhere) {
     for (int y = 10; y < 26; ++y) EXPECT_EQ(shot.pixelColor(69, y), face);
 }
 
-TEST_F(Pictures, OneMissingPicture) {
-    WriteSettings("[Model]\r\nLastModel=64\r\n");
-    std::filesystem::remove(Dir() + "Data/ZCX5.bmp");
-    TForm1& form = Open();
-    ASSERT_EQ(messages_.size(), 1u);
-    EXPECT_EQ(messages_[0].Text, QString::fromStdString("Файл " + Dir() + "Data/ZCX5.bmp не найден!"));
-    EXPECT_EQ(form.Pictures().Picture(64).size(), QSize(60, 60));
-}
-
-TEST_F(Pictures, CorruptAndAbsurdFilesAreReportedAndReplaced) {
-    std::ofstream(Dir() + "Data/TAXI.bmp", std::ios::binary) << "not a bitmap at all";
-    // A valid header that declares 100000 x 100000 pixels of 32 bits.
-    std::string header("BM\0\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0", 18);
-    const auto le32 = [](std::uint32_t v) {
-        return std::string{char(v & 0xFF), char(v >> 8 & 0xFF), char(v >> 16 & 0xFF), char(v >> 24)};
-    };
-    header += le32(100000) + le32(100000) + std::string("\1\0\x20\0", 4) + std::string(24, '\0');
-    std::ofstream(Dir() + "Data/BUS.bmp", std::ios::binary) << header << "tiny";
-    TForm1& form = Open();
-    ASSERT_EQ(messages_.size(), 2u);
-    EXPECT_EQ(messages_[0].Text,
-              QString::fromStdString("Файл " + Dir() + "Data/BUS.bmp не удалось прочитать как рисунок BMP!"));
-    EXPECT_EQ(messages_[1].Text,
-              QString::fromStdString("Файл " + Dir() + "Data/TAXI.bmp не удалось прочитать как рисунок BMP!"));
-    EXPECT_EQ(form.Pictures().Picture(50).size(), QSize(60, 60));
-    EXPECT_EQ(form.Pictures().Picture(10).size(), QSize(60, 60));
-}
-
-TEST_F(Pictures, NamesFoundRegardlessOfCase) {
-    RemoveData();
-    std::filesystem::rename(Dir() + "Data", Dir() + "data");
-    for (std::int32_t model = 1; model <= 64; ++model) {
-        std::string name(ModelName(model));
-        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        ASSERT_TRUE(Solid(20, 30, Qt::blue, Qt::green).save(QString::fromStdString(Dir() + "data/" + name + ".BMP")));
-    }
-    TForm1& form = Open();
-    EXPECT_TRUE(messages_.empty()) << messages_.front().Text.toStdString();
-    EXPECT_EQ(form.Pictures().MaxPictureWidth(), 20);
-    EXPECT_EQ(form.Pictures().PictureBoxHeight(), 36);
-}
-
 TEST_F(Pictures, WidePictureSetsTheBoxAndOthersAreCentredInIt) {
     WriteSettings("[Model]\r\nLastModel=2\r\n");
     RemoveData();
@@ -118,96 +77,6 @@ TEST_F(Pictures, WidePictureSetsTheBoxAndOthersAreCentredInIt) {
     EXPECT_EQ(shot.pixelColor(68, 36), QColor(128, 128, 128));
 }
 
-// The message names the file that was read, as it is spelt on the disk.
-TEST_F(Pictures, FileFoundRegardlessOfCaseIsNamedAsItIs) {
-    std::filesystem::rename(Dir() + "Data", Dir() + "data");
-    std::filesystem::rename(Dir() + "data/TAXI.bmp", Dir() + "data/taxi.BMP");
-    std::ofstream(Dir() + "data/taxi.BMP", std::ios::binary) << "not a bitmap at all";
-    std::filesystem::remove(Dir() + "data/ZCX5.bmp");
-    Open();
-    ASSERT_EQ(messages_.size(), 2u);
-    EXPECT_EQ(messages_[0].Text,
-              QString::fromStdString("Файл " + Dir() + "data/taxi.BMP не удалось прочитать как рисунок BMP!"));
-    EXPECT_EQ(messages_[1].Text, QString::fromStdString("Файл " + Dir() + "data/ZCX5.bmp не найден!"))
-        << "a missing one is named in the folder where it was looked for";
-}
-
-// The folder is listed once for all the pictures: a name spelt as asked is
-// taken before one that differs only in case, and an entry that is no file
-// is no picture.
-TEST_F(Pictures, NameAsWrittenComesFirstAndAFolderIsNoPicture) {
-    std::ofstream(Dir() + "Data/alfa.bmp", std::ios::binary) << "not a bitmap at all";
-    std::filesystem::remove(Dir() + "Data/BUS.bmp");
-    std::filesystem::create_directory(Dir() + "Data/BUS.bmp");
-    TForm1& form = Open();
-    ASSERT_EQ(messages_.size(), 1u);
-    EXPECT_EQ(messages_[0].Text, QString::fromStdString("Файл " + Dir() + "Data/BUS.bmp не найден!"));
-    EXPECT_NE(form.Pictures().Picture(1).size(), QSize(60, 60)) << "ALFA.bmp, not alfa.bmp";
-}
-
-// Files whose headers the decoder accepts but whose pixels are not all in
-// the file, and pictures beyond the size the set holds.
-TEST_F(Pictures, FilesWithoutTheirPixelsOrTooLargeAreReported) {
-    const auto file = [](auto edit) {
-        BitmapBuilder bitmap;
-        edit(bitmap);
-        return bitmap.Bytes();
-    };
-    const struct {
-        std::string model;
-        std::string bytes;
-        std::string complaint;
-    } rows[] = {
-        {"ALFA", file([](BitmapBuilder& b) { b.width = b.height = 5792; b.pixels.assign(64, '\0'); }),
-         "не удалось прочитать как рисунок BMP!"},
-        {"ALLARD", file([](BitmapBuilder& b) { b.width = b.height = 40; b.ZeroPixels(); b.pixels.resize(100); }),
-         "не удалось прочитать как рисунок BMP!"},
-        {"AMDB4", file([](BitmapBuilder& b) { b.ZeroPixels(); b.dataOffset = 4000; }),
-         "не удалось прочитать как рисунок BMP!"},
-        {"APC", file([](BitmapBuilder& b) {
-             b.width = b.height = 4;
-             b.bits = 8;
-             b.compression = 1;
-             b.tableColours = 256;
-             b.pixels = std::string("\x09\1\0\0", 4);  // past the edge, and no end code
-         }),
-         "не удалось прочитать как рисунок BMP!"},
-        {"BANKVAN", file([](BitmapBuilder& b) { b.width = 600; b.height = 20; b.ZeroPixels(); }),
-         "слишком велик: рисунок больше 512\u00a0×\u00a0512 точек!"},
-        // Larger than any picture the set takes: not read, so nothing is
-        // known of its size.
-        {"BMW", std::string(MaxPictureFileBytes + 1, 'x'),
-         "слишком велик для рисунка размером до 512\u00a0×\u00a0512 точек!"},
-        {"BOXTRUCK", file([](BitmapBuilder& b) {
-             b.width = 4;
-             b.height = -4;
-             b.bits = 8;
-             b.compression = 1;
-             b.tableColours = 256;
-             b.pixels = std::string("\4\1\0\0\4\1\0\0\4\1\0\0\4\1\0\1", 16);  // whole, but top-down
-         }),
-         "не удалось прочитать как рисунок BMP!"},
-        {"BUG", file([](BitmapBuilder& b) {
-             b.bits = 16;
-             b.compression = 3;
-             b.masks = true;
-             b.maskValues = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
-             b.ZeroPixels();
-         }),
-         "не удалось прочитать как рисунок BMP!"},
-    };
-    for (const auto& row : rows) {
-        std::ofstream(Dir() + "Data/" + row.model + ".bmp", std::ios::binary) << row.bytes;
-    }
-    TForm1& form = Open();
-    ASSERT_EQ(messages_.size(), std::size(rows));
-    for (std::size_t i = 0; i < std::size(rows); ++i) {
-        EXPECT_EQ(messages_[i].Text,
-                  QString::fromStdString("Файл " + Dir() + "Data/" + rows[i].model + ".bmp " + rows[i].complaint));
-        EXPECT_EQ(form.Pictures().Picture(static_cast<int>(i) + 1).size(), QSize(60, 60)) << rows[i].model;
-    }
-}
-
 // Run-length codes that leave pixels out: those get colour index 0, as in a
 // Windows bitmap made from the file, never what the decoder's memory held.
 TEST_F(Pictures, PixelsNoRunGivesTakeTheFirstColour) {
@@ -220,7 +89,7 @@ TEST_F(Pictures, PixelsNoRunGivesTakeTheFirstColour) {
     std::ofstream(Dir() + "Data/ALFA.bmp", std::ios::binary) << bitmap.Bytes();
     TForm1& form = Open();
     ASSERT_TRUE(messages_.empty());
-    const QImage picture = form.Pictures().Picture(1).convertToFormat(QImage::Format_ARGB32);
+    const QImage picture = form.Pictures().PictureOf(1).convertToFormat(QImage::Format_ARGB32);
     ASSERT_EQ(picture.size(), QSize(40, 40));
     EXPECT_EQ(qAlpha(picture.pixel(0, 39)), 0) << "the bottom row is the key colour";
     for (const QPoint at : {QPoint(0, 0), QPoint(20, 20), QPoint(39, 38), QPoint(4, 33), QPoint(9, 33)}) {
@@ -263,12 +132,13 @@ TEST_F(Pictures, PlainTrueColourPicturesReadAsQtReadsThem) {
                       std::ios::binary)
             << files.back();
     }
-    const PictureSet::ReadResult read = PictureSet::ReadPictures(QString::fromStdString(Dir()));
-    ASSERT_TRUE(read.Complaints.empty()) << read.Complaints.front().toStdString();
+    const PictureSet::ReadResult read = PictureSet::ReadPictures(Dir());
+    ASSERT_TRUE(read.Complaints.empty()) << read.Complaints.front().Text;
     for (std::size_t i = 0; i < files.size(); ++i) {
         const QImage expected = MaskedPicture(QImage::fromData(QByteArray::fromStdString(files[i]), "BMP"));
         ASSERT_FALSE(expected.isNull()) << i;
-        const QImage& picture = read.Pictures[i];
+        ASSERT_TRUE(read.Pictures[i]) << i;
+        const QImage& picture = *read.Pictures[i];
         EXPECT_EQ(picture.format(), expected.format()) << i;
         ASSERT_EQ(picture.size(), expected.size()) << i;
         for (int y = 0; y < picture.height(); ++y) {
@@ -291,7 +161,7 @@ TEST(PictureSet, PictureThatCannotBeHeldGivesNoImage) {
 }
 
 TEST(PictureSet, PlaceholderIsARedRingCrossedOnTransparentBlack) {
-    const QImage placeholder = PictureSet::Placeholder();
+    const QImage placeholder = QtPictureKit().Placeholder();
     ASSERT_EQ(placeholder.size(), QSize(60, 60));
     const QImage image = placeholder.convertToFormat(QImage::Format_ARGB32);
     EXPECT_EQ(qAlpha(image.pixel(0, 59)), 0);

@@ -1,13 +1,13 @@
-#include "ui/bitmap_file.h"
+#include "core/bitmap_file.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <vector>
 
-#include "bitmap_builder.h"
+#include "tests/bitmap_builder.h"
 
-namespace korvalen::ui::test {
+namespace korvalen::test {
 namespace {
 
 using Edit = std::function<void(BitmapBuilder&)>;
@@ -330,8 +330,6 @@ TEST(CheckBitmapFile, AFileLargerThanAnyAllowedPicture) {
     EXPECT_EQ(CheckBitmapFile(sound + std::string(MaxPictureFileBytes - sound.size() + 1, '\0')),
               BitmapCheck::FileTooLarge);
     EXPECT_EQ(CheckBitmapFile(std::string(MaxPictureFileBytes + 1, '\0')), BitmapCheck::FileTooLarge);
-    EXPECT_EQ(PictureFileTooLargeText("Data\\BUS.bmp"),
-              "Файл Data\\BUS.bmp слишком велик для рисунка размером до 512\u00a0×\u00a0512 точек!");
 }
 
 // What a DIB section is made from: the header, the masks and the colour
@@ -501,4 +499,4 @@ TEST(CheckBitmapFile, NotABitmap) {
 }
 
 }  // namespace
-}  // namespace korvalen::ui::test
+}  // namespace korvalen::test

@@ -1,4 +1,4 @@
-#include "ui/bitmap_file.h"
+#include "core/bitmap_file.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace korvalen::ui {
+namespace korvalen {
 namespace {
 
 constexpr std::size_t FileHeaderSize = 14;
@@ -225,36 +225,4 @@ std::vector<PixelSpan> UncodedPixels(std::string_view bytes) {
     return spans;
 }
 
-namespace {
-
-std::string Joined(std::initializer_list<std::string_view> parts) {
-    std::string text;
-    for (const std::string_view part : parts) text += part;
-    return text;
-}
-
-}  // namespace
-
-std::string PictureMissingText(std::string_view shownPath) {
-    return Joined({"Файл ", shownPath, " не найден!"});
-}
-
-std::string PictureUnreadableText(std::string_view shownPath) {
-    return Joined({"Файл ", shownPath, " не удалось прочитать как рисунок BMP!"});
-}
-
-std::string PictureTooLargeText(std::string_view shownPath) {
-    // No-break spaces keep the size on one line of the box.
-    const std::string side = std::to_string(MaxPictureSide);
-    return Joined(
-        {"Файл ", shownPath, " слишком велик: рисунок больше ", side, "\u00a0×\u00a0", side, " точек!"});
-}
-
-std::string PictureFileTooLargeText(std::string_view shownPath) {
-    // Such a file is not read, so nothing is known of the picture in it.
-    const std::string side = std::to_string(MaxPictureSide);
-    return Joined({"Файл ", shownPath, " слишком велик для рисунка размером до ", side, "\u00a0×\u00a0", side,
-                   " точек!"});
-}
-
-}  // namespace korvalen::ui
+}  // namespace korvalen

@@ -1,11 +1,16 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 
-namespace korvalen::ui::test {
+namespace korvalen::test {
+
+struct Rgb {
+    std::uint8_t red = 0, green = 0, blue = 0;
+};
 
 // A Windows bitmap file put together field by field, so a test can break
 // any one of them.
@@ -15,18 +20,40 @@ struct BitmapBuilder {
     std::uint16_t planes = 1, bits = 24;
     std::uint32_t compression = 0;
     std::uint32_t coloursUsed = 0;
-    std::uint32_t tableColours = 0;           // entries written after the header (and masks)
-    bool masks = false;                       // three colour masks after a 40-byte header
+    std::uint32_t tableColours = 0;  // entries made up and written after the header (and masks)
+    std::string table;               // or these bytes, as given, in the entries' place
+    bool masks = false;              // three colour masks after a 40-byte header
     std::array<std::uint32_t, 3> maskValues{0xF800, 0x07E0, 0x001F};  // red, green, blue: 5-6-5
-    std::optional<std::uint32_t> dataOffset;  // right after the table unless given
+    std::optional<std::uint32_t> dataOffset;                          // right after the table unless given
     std::string pixels;
 
     // Whole rows of zero pixels for the declared size.
     BitmapBuilder& ZeroPixels() {
-        const std::uint64_t stride = (static_cast<std::uint64_t>(width) * bits + 31) / 32 * 4;
-        pixels.assign(stride * static_cast<std::uint64_t>(height < 0 ? -height : height), '\0');
+        pixels.assign(Stride() * Rows(), '\0');
         return *this;
     }
+
+    // A 24-bit picture of the declared size all in one colour but for its
+    // bottom-left pixel, the one whose colour is left out when it is drawn.
+    BitmapBuilder& TrueColour(Rgb colour, Rgb bottomLeft) {
+        bits = 24;
+        ZeroPixels();
+        const std::size_t rows = Rows(), bottomRow = height < 0 ? rows - 1 : 0;
+        for (std::size_t row = 0; row < rows; ++row) {
+            for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x) {
+                const Rgb pixel = row == bottomRow && x == 0 ? bottomLeft : colour;
+                const std::size_t at = row * Stride() + 3 * x;
+                pixels[at] = static_cast<char>(pixel.blue);
+                pixels[at + 1] = static_cast<char>(pixel.green);
+                pixels[at + 2] = static_cast<char>(pixel.red);
+            }
+        }
+        return *this;
+    }
+
+    // The bytes one stored row takes, padded to four bytes.
+    std::size_t Stride() const { return (static_cast<std::size_t>(width) * bits + 31) / 32 * 4; }
+    std::size_t Rows() const { return static_cast<std::size_t>(height < 0 ? -std::int64_t{height} : height); }
 
     std::string Bytes() const {
         std::string dib;
@@ -51,6 +78,7 @@ struct BitmapBuilder {
             if (headerSize >= 52 && compression == 3) dib.replace(40, 12, Masks());
         }
         if (masks) dib += Masks();
+        dib += table;
         for (std::uint32_t i = 0; i < tableColours; ++i) {
             dib += std::string{char(i * 40), char(i * 80), char(255 - i)};
             if (headerSize != 12) dib += '\0';
@@ -78,4 +106,4 @@ private:
     }
 };
 
-}  // namespace korvalen::ui::test
+}  // namespace korvalen::test

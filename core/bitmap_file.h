@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace korvalen::ui {
+namespace korvalen {
 
 // The model pictures are small sprites drawn at the top-left of a window 162
 // pixels wide and 311 high. A side of 512 pixels is far more than the window
@@ -59,11 +59,4 @@ struct PixelSpan {
 // any other file.
 std::vector<PixelSpan> UncodedPixels(std::string_view bytes);
 
-// What the user is told of a picture that cannot be shown, naming the file as
-// it was found, or where it was looked for.
-std::string PictureMissingText(std::string_view shownPath);
-std::string PictureUnreadableText(std::string_view shownPath);
-std::string PictureTooLargeText(std::string_view shownPath);
-std::string PictureFileTooLargeText(std::string_view shownPath);
-
-}  // namespace korvalen::ui
+}  // namespace korvalen

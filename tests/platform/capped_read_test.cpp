@@ -1,0 +1,46 @@
+#include "platform/capped_read.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/temporary_folder.h"
+
+namespace korvalen::platform {
+namespace {
+
+using test::TemporaryFolder;
+
+TEST(ReadFileUpTo, ReadsWholeFilesUpToTheLimitOnly) {
+    TemporaryFolder folder;
+    folder.Write("empty", "");
+    folder.Write("small", std::string("a\r\nb\x1A"
+                                      "c\0d",
+                                      8));  // text-mode traps: CR LF, ^Z, NUL
+    folder.Write("at limit", std::string(1000, 'x'));
+    folder.Write("over limit", std::string(1001, 'x'));
+    folder.MakeFolder("folder");
+    const struct {
+        std::string name;
+        CappedRead::Status outcome;
+        std::string bytes;
+    } rows[] = {
+        {"empty", CappedRead::Read, ""},
+        {"small", CappedRead::Read,
+         std::string("a\r\nb\x1A"
+                     "c\0d",
+                     8)},
+        {"at limit", CappedRead::Read, std::string(1000, 'x')},
+        {"over limit", CappedRead::TooLarge, ""},
+        {"folder", CappedRead::Failed, ""},
+        {"absent", CappedRead::Failed, ""},
+    };
+    for (const auto& row : rows) {
+        const CappedRead read = ReadFileUpTo(folder.Dir() + row.name, 1000);
+        EXPECT_EQ(read.Outcome, row.outcome) << row.name;
+        EXPECT_EQ(read.Bytes, row.bytes) << row.name;
+    }
+}
+
+}  // namespace
+}  // namespace korvalen::platform
