@@ -3,6 +3,7 @@
 #include "core/catalogue.h"
 #include "core/integer_text.h"
 #include "core/settings.h"
+#include "korvalen_version.h"
 #include "platform/files.h"
 #include "platform/settings_location.h"
 #include "ui/template_dialog_logic.h"
@@ -10,7 +11,7 @@
 namespace korvalen::ui {
 
 std::string AboutText() {
-    return "Korvalen 1.1\r\n"
+    return "Korvalen " KORVALEN_VERSION_SHOWN "\r\n"
            "Автор: Korvalen contributors\r\n"
            "26.06.2008\r\n"
            "E-mail: korvalen@example.org\r\n"

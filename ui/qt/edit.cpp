@@ -8,6 +8,7 @@
 
 #include "core/cp1251.h"
 #include "ui/template_dialog_logic.h"
+#include "ui/qt/apply_layout.h"
 #include "ui/qt/design_font.h"
 #include "ui/qt/hint_style.h"
 #include "ui/qt/message_box.h"
@@ -38,6 +39,10 @@ QString Text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), stat
 TForm2::TForm2(QWidget* owner, std::string dialogModelName)
     : QDialog(owner), ui_(std::make_unique<Ui::TForm2>()), dialogModelName_(std::move(dialogModelName)) {
     ui_->setupUi(this);
+    ApplyLayout(*this, TemplateDialogLayout);
+    resize(TemplateDialogLayout.ClientWidth, TemplateDialogLayout.ClientHeight);
+    // The labels keep their size when the dialog is resized.
+    for (QWidget* label : {ui_->Label1, ui_->Label2, ui_->Label3}) label->setFixedSize(label->size());
     setWindowFlags(Qt::Dialog | Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     QPalette colours = palette();

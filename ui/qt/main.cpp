@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/catalogue.h"
+#include "ui/qt/apply_layout.h"
 #include "ui/qt/design_font.h"
 #include "ui/qt/edit.h"
 #include "ui/qt/hint_style.h"
@@ -66,9 +67,10 @@ void TForm1::SetUpControls() {
     // made instead of being laid out again.
     setFont(DesignFont(14));
     ui_->setupUi(this);
+    ApplyLayout(*this, MainWindowLayout);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
-    setFixedSize(162, 311);
+    setFixedSize(MainWindowLayout.ClientWidth, MainWindowLayout.ClientHeight);
     setAutoFillBackground(false);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);

@@ -3,12 +3,14 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "core/cp1251.h"
 #include "ui/template_dialog_logic.h"
 #include "ui/win32/message_box.h"
 #include "ui/win32/resource_ids.h"
 #include "ui/win32/text.h"
+#include "ui/window_layout.h"
 
 namespace korvalen::ui::win32 {
 namespace {
@@ -59,17 +61,14 @@ HWND CreateHints(HWND dialog) {
                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, dialog, nullptr,
                                  GetModuleHandleW(nullptr), nullptr);
     if (!hints) return nullptr;
-    SendMessageW(hints, TTM_SETDELAYTIME, TTDT_INITIAL, 500);
-    SendMessageW(hints, TTM_SETDELAYTIME, TTDT_AUTOPOP, 2500);
-    SendMessageW(hints, TTM_SETMAXTIPWIDTH, 0, 400);
+    SendMessageW(hints, TTM_SETDELAYTIME, TTDT_INITIAL, HintTiming::WakeUpDelay);
+    SendMessageW(hints, TTM_SETDELAYTIME, TTDT_AUTOPOP, HintTiming::Duration);
+    SendMessageW(hints, TTM_SETMAXTIPWIDTH, 0, HintTiming::MaxWidth);
     // Only the boxes show hints; the help button's stays unshown.
-    const std::pair<int, const char*> texts[] = {
-        {KORVALEN_EDIT1, "Строка-шаблон. Можно оставить пустой."},
-        {KORVALEN_EDIT2, "Цвет модели. Допустимые значения - [0..35], пусто и \"RND\""},
-        {KORVALEN_EDIT3, "Угол поворота. Диапазон - [0..360] и пусто."},
-    };
-    for (const auto& [id, text] : texts) {
-        std::wstring wide = Wide(text);
+    for (const ControlLayout& control : TemplateDialogLayout.Controls) {
+        if (control.Hint.empty()) continue;
+        const int id = TemplateDialogControlId(control.Name);
+        std::wstring wide = Wide(control.Hint);
         TTTOOLINFOW tool{};
         tool.cbSize = sizeof tool;
         tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
@@ -138,9 +137,11 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
             openDialog = dialog;
             // The limits stop typing only: a longer template from the
             // settings file is still shown whole.
-            SendDlgItemMessageW(dialog, KORVALEN_EDIT1, EM_SETLIMITTEXT, TemplateDialogLogic::TypedTemplateLimit, 0);
-            SendDlgItemMessageW(dialog, KORVALEN_EDIT2, EM_SETLIMITTEXT, TemplateDialogLogic::RemapAndAngleLimit, 0);
-            SendDlgItemMessageW(dialog, KORVALEN_EDIT3, EM_SETLIMITTEXT, TemplateDialogLogic::RemapAndAngleLimit, 0);
+            for (const ControlLayout& control : TemplateDialogLayout.Controls) {
+                if (control.MaxLength == 0) continue;
+                SendDlgItemMessageW(dialog, TemplateDialogControlId(control.Name), EM_SETLIMITTEXT,
+                                    static_cast<WPARAM>(control.MaxLength), 0);
+            }
             data->Fitting = true;
             SetDlgItemTextW(dialog, KORVALEN_EDIT1, Wide(data->Texts.Template).c_str());
             SetDlgItemTextW(dialog, KORVALEN_EDIT2, Wide(data->Texts.Remap).c_str());
@@ -190,5 +191,17 @@ std::optional<TemplateTexts> RunTemplateDialog(HWND owner, const TemplateTexts& 
 }
 
 HWND OpenTemplateDialog() { return openDialog; }
+
+int TemplateDialogControlId(std::string_view name) {
+    static constexpr std::pair<std::string_view, int> ids[] = {
+        {"Edit1", KORVALEN_EDIT1},   {"Edit2", KORVALEN_EDIT2},     {"Edit3", KORVALEN_EDIT3},
+        {"Label1", KORVALEN_LABEL1}, {"Label2", KORVALEN_LABEL2},   {"Label3", KORVALEN_LABEL3},
+        {"Button3", KORVALEN_BUTTON3}, {"Button1", IDOK},           {"Button2", KORVALEN_BUTTON2},
+    };
+    for (const auto& [control, id] : ids) {
+        if (control == name) return id;
+    }
+    return 0;
+}
 
 }  // namespace korvalen::ui::win32

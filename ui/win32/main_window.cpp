@@ -23,8 +23,6 @@ constexpr wchar_t WindowClass[] = L"KorvalenTForm1";
 constexpr wchar_t PanelClass[] = L"KorvalenPanel";
 constexpr DWORD WindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD WindowExStyle = WS_EX_TOPMOST;
-constexpr int HintDelay = 500;      // ms
-constexpr int HintDuration = 2500;  // ms
 constexpr UINT_PTR SpeedButton1Tool = 1;
 constexpr int RemapVisibleItems = 11;
 constexpr int ItemHeight = 16;
@@ -52,6 +50,16 @@ HWND Child(HWND parent, const wchar_t* windowClass, const wchar_t* text, DWORD s
                                    GetModuleHandleW(nullptr), nullptr);
     if (control && font) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     return control;
+}
+
+// The described control, with its caption and place; extraHeight is what a
+// combo box adds for its dropped list, inset what its parent's edge takes.
+HWND Described(HWND parent, std::string_view name, const wchar_t* windowClass, DWORD style, DWORD exStyle, int id,
+               HFONT font, int extraHeight = 0, int inset = 0) {
+    const ControlLayout& described = MainWindowLayout.Control(name);
+    const ControlRect& place = described.Place;
+    return Child(parent, windowClass, Wide(described.Caption).c_str(), style, exStyle, place.X - inset,
+                 place.Y - inset, place.Width, place.Height + extraHeight, id, font);
 }
 
 std::wstring WindowText(HWND window) {
@@ -118,7 +126,7 @@ TForm1::TForm1(WindowEnvironment environment)
     }
     RECT outer{0, 0, ClientWidth, ClientHeight};
     AdjustWindowRectEx(&outer, WindowStyle, FALSE, WindowExStyle);
-    window_ = CreateWindowExW(WindowExStyle, WindowClass, L"Korvalen 1.1", WindowStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+    window_ = CreateWindowExW(WindowExStyle, WindowClass, Wide(MainWindowLayout.Title).c_str(), WindowStyle, CW_USEDEFAULT, CW_USEDEFAULT,
                               outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr, instance, this);
     if (!window_) {
         if (remapImages.valid()) remapImages_ = remapImages.get();
@@ -161,8 +169,9 @@ void TForm1::CreateControls() {
     // Made in tab order, which is the order Tab walks them.
     auto& c = controls_;
     // A combo box's height includes its dropped-down list: four items.
-    c.ComboBox1 = Child(window_, WC_COMBOBOXW, L"", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP | WS_GROUP,
-                        0, 72, 32, 57, 24 + 4 * ItemHeight + 2, IdComboBox1, font);
+    c.ComboBox1 = Described(window_, "ComboBox1", WC_COMBOBOXW,
+                            CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP | WS_GROUP, 0, IdComboBox1, font,
+                            4 * ItemHeight + 2);
     for (const wchar_t* item : {L"0", L"90", L"180", L"270"}) {
         SendMessageW(c.ComboBox1, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
     }
@@ -172,14 +181,12 @@ void TForm1::CreateControls() {
     angleInfo.cbSize = sizeof angleInfo;
     if (GetComboBoxInfo(c.ComboBox1, &angleInfo)) angleEdit_ = angleInfo.hwndItem;
 
-    c.Button3 = Child(window_, WC_BUTTONW, L"Строка..", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 0, 72, 64, 81, 25,
-                      IdButton3, font);
-    c.Button1 = Child(window_, WC_BUTTONW, L"В буфер", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 0, 72, 96, 81, 25,
-                      IdButton1, font);
+    c.Button3 = Described(window_, "Button3", WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 0, IdButton3, font);
+    c.Button1 = Described(window_, "Button1", WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 0, IdButton1, font);
 
-    c.TrackBar1 = Child(window_, TRACKBAR_CLASSW, L"",
-                        TBS_HORZ | TBS_BOTTOM | TBS_AUTOTICKS | TBS_FIXEDLENGTH | WS_TABSTOP | WS_GROUP, 0, 5, 140,
-                        150, 30, IdTrackBar1, font);
+    c.TrackBar1 = Described(window_, "TrackBar1", TRACKBAR_CLASSW,
+                            TBS_HORZ | TBS_BOTTOM | TBS_AUTOTICKS | TBS_FIXEDLENGTH | WS_TABSTOP | WS_GROUP, 0,
+                            IdTrackBar1, font);
     SendMessageW(c.TrackBar1, TBM_SETRANGE, FALSE, MAKELPARAM(1, ModelCount));
     SendMessageW(c.TrackBar1, TBM_SETPAGESIZE, 0, 8);
     SendMessageW(c.TrackBar1, TBM_SETLINESIZE, 0, 1);
@@ -187,8 +194,8 @@ void TForm1::CreateControls() {
     SendMessageW(c.TrackBar1, TBM_SETTHUMBLENGTH, 15, 0);
     SendMessageW(c.TrackBar1, TBM_SETPOS, TRUE, 1);
 
-    c.ComboBoxEx1 = Child(window_, WC_COMBOBOXEXW, L"", CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP | WS_GROUP, 0, 8, 173,
-                          145, 25 + RemapVisibleItems * ItemHeight + 2, IdComboBoxEx1, font);
+    c.ComboBoxEx1 = Described(window_, "ComboBoxEx1", WC_COMBOBOXEXW, CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP | WS_GROUP,
+                              0, IdComboBoxEx1, font, RemapVisibleItems * ItemHeight + 2);
     SendMessageW(c.ComboBoxEx1, CBEM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(remapImages_));
     for (int index = 0; index < RemapItemCount; ++index) {
         std::wstring caption = Wide(RemapItemCaption(index));
@@ -210,21 +217,21 @@ void TForm1::CreateControls() {
     }
     SendMessageW(c.ComboBoxEx1, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);  // no selection until the settings give one
 
-    const wchar_t* captions[] = {L"Быстрая", L"Медленная", L"Любая"};
+    const std::string_view radios[] = {"RadioButton1", "RadioButton2", "RadioButton3"};
     for (int i = 0; i < 3; ++i) {
         // Only the checked one becomes a tab stop (CheckRadio).
         c.RadioButtons[static_cast<std::size_t>(i)] =
-            Child(window_, WC_BUTTONW, captions[i], BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP : 0), 0, 16, 216 + 16 * i,
-                  113, 17, IdRadioButton1 + i, font);
+            Described(window_, radios[i], WC_BUTTONW, BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP : 0), 0,
+                      IdRadioButton1 + i, font);
     }
 
     // Made last, so it lies under the radio buttons, and clipped by them.
-    c.Panel1 = Child(window_, PanelClass, L"", WS_GROUP | WS_CLIPCHILDREN, WS_EX_STATICEDGE | WS_EX_CONTROLPARENT, 5,
-                     208, 150, 97, IdPanel1, font);
+    c.Panel1 = Described(window_, "Panel1", PanelClass, WS_GROUP | WS_CLIPCHILDREN,
+                         WS_EX_STATICEDGE | WS_EX_CONTROLPARENT, IdPanel1, font);
     SetWindowLongPtrW(c.Panel1, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     // The edge takes a pixel on each side inside the panel's 150 x 97.
-    c.Button2 = Child(c.Panel1, WC_BUTTONW, L"Случайный выбор", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 0, 9 - 1, 63 - 1,
-                      132, 25, IdButton2, font);
+    c.Button2 = Described(c.Panel1, "Button2", WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 0, IdButton2, font,
+                          0, 1);
 
     for (HWND control : {c.Button1, c.Button3}) SetWindowSubclass(control, &TForm1::ControlProc, 1, reinterpret_cast<DWORD_PTR>(this));
     if (angleEdit_) SetWindowSubclass(angleEdit_, &TForm1::ControlProc, 2, reinterpret_cast<DWORD_PTR>(this));
@@ -244,9 +251,9 @@ void TForm1::CreateHints() {
                                  GetModuleHandleW(nullptr), nullptr);
     controls_.Hints = hints;
     if (!hints) return;
-    SendMessageW(hints, TTM_SETDELAYTIME, TTDT_INITIAL, HintDelay);
-    SendMessageW(hints, TTM_SETDELAYTIME, TTDT_AUTOPOP, HintDuration);
-    SendMessageW(hints, TTM_SETMAXTIPWIDTH, 0, 400);  // the settings summary has three lines
+    SendMessageW(hints, TTM_SETDELAYTIME, TTDT_INITIAL, HintTiming::WakeUpDelay);
+    SendMessageW(hints, TTM_SETDELAYTIME, TTDT_AUTOPOP, HintTiming::Duration);
+    SendMessageW(hints, TTM_SETMAXTIPWIDTH, 0, HintTiming::MaxWidth);
 
     const auto add = [&](HWND control, UINT flags, UINT_PTR id, RECT place) {
         TTTOOLINFOW tool{};
@@ -718,7 +725,7 @@ LRESULT TForm1::OnNotify(const NMHDR& header) {
     if (header.hwndFrom == controls_.Hints && header.code == TTN_GETDISPINFOW) {
         auto& info = *reinterpret_cast<NMTTDISPINFOW*>(const_cast<NMHDR*>(&header));
         const std::string hint =
-            info.uFlags & TTF_IDISHWND ? HintFor(reinterpret_cast<HWND>(header.idFrom)) : std::string("О программе");
+            info.uFlags & TTF_IDISHWND ? HintFor(reinterpret_cast<HWND>(header.idFrom)) : std::string(MainWindowLayout.Control("SpeedButton1").Hint);
         shownHint_ = Wide(hint);
         info.lpszText = shownHint_.data();
         info.hinst = nullptr;

@@ -12,6 +12,7 @@
 
 #include "ui/main_window_logic.h"
 #include "ui/main_window_view.h"
+#include "ui/window_layout.h"
 #include "ui/win32/gdi.h"
 #include "ui/win32/picture_set.h"
 
@@ -31,8 +32,8 @@ struct WindowEnvironment {
 class TForm1 : private MainWindowView {
 public:
     // The client area as designed, in pixels on every screen.
-    static constexpr int ClientWidth = 162;
-    static constexpr int ClientHeight = 311;
+    static constexpr int ClientWidth = MainWindowLayout.ClientWidth;
+    static constexpr int ClientHeight = MainWindowLayout.ClientHeight;
 
     // Creates the window and its controls, hidden, and runs the creation
     // sequence (settings, pictures, controls in step with them).
@@ -62,7 +63,10 @@ public:
         HWND Panel1, Button2, Hints;
     };
     const ControlHandles& Controls() const { return controls_; }
-    static constexpr RECT SpeedButton1Place{136, 36, 151, 51};
+    static constexpr RECT SpeedButton1Place{MainWindowLayout.Control("SpeedButton1").Place.X,
+                                            MainWindowLayout.Control("SpeedButton1").Place.Y,
+                                            MainWindowLayout.Control("SpeedButton1").Place.Right(),
+                                            MainWindowLayout.Control("SpeedButton1").Place.Bottom()};
     // The hint a control shows now: its own, or the window's when it has none.
     std::string HintFor(HWND control) const;
     // How often a change of the remap list's item made by the user has run
