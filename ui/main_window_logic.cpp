@@ -241,7 +241,18 @@ ModelView MainWindowLogic::FormPaint() {
         view_.FocusTrackBar();
         focusPending_ = false;
     }
-    return {state_.CurrentModel, ModelName(state_.CurrentModel)};
+    ModelView view;
+    view.Model = state_.CurrentModel;
+    view.Name = ModelName(state_.CurrentModel);
+    const PictureBoxSize box = view_.PictureBox();
+    if (const auto picture = view_.PictureSizeOf(view.Model)) {
+        // From (1, 1) to (width, height), the far edges excluded.
+        view.Box = PaintRect{1, 1, box.MaxPictureWidth, box.PictureBoxHeight};
+        // Centred on the box measured from 0, not from its frame.
+        view.PictureAt = {box.MaxPictureWidth / 2 - picture->Width / 2, box.PictureBoxHeight / 2 - picture->Height / 2};
+    }
+    view.NameAt = {box.MaxPictureWidth + 10, 10};
+    return view;
 }
 
 }  // namespace korvalen::ui

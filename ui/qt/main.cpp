@@ -248,6 +248,12 @@ void TForm1::FreePictures() { pictures_.FreePictures(); }
 
 PictureBoxSize TForm1::PictureBox() const { return {pictures_.MaxPictureWidth(), pictures_.PictureBoxHeight()}; }
 
+std::optional<PictureSize> TForm1::PictureSizeOf(std::int32_t model) const {
+    if (!pictures_.Loaded()) return std::nullopt;
+    const QImage& picture = pictures_.Picture(model);
+    return PictureSize{picture.width(), picture.height()};
+}
+
 void TForm1::ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon) {
     korvalen::ui::ShowMessage(this, Text(text), Text(caption), icon);
 }
@@ -381,23 +387,20 @@ void TForm1::paintEvent(QPaintEvent*) {
 void TForm1::DrawModelView(QPainter& painter, const ModelView& view) {
     const QColor face = palette().color(QPalette::Button);
     painter.fillRect(rect(), face);
-    if (pictures_.Loaded()) {
-        const int boxWidth = pictures_.MaxPictureWidth();
-        const int boxHeight = pictures_.PictureBoxHeight();
-        // From (1, 1) to (boxWidth, boxHeight), the far edges excluded.
+    if (view.Box) {
+        const PaintRect& box = *view.Box;
         painter.setPen(QPen(Qt::black, 0));
         painter.setBrush(QColor(128, 128, 128));
-        painter.drawRect(QRect(1, 1, boxWidth - 2, boxHeight - 2));
+        // The outline covers one pixel more than the rectangle's size.
+        painter.drawRect(QRect(box.Left, box.Top, box.Right - box.Left - 1, box.Bottom - box.Top - 1));
         painter.setBrush(Qt::NoBrush);
-        const QImage& picture = pictures_.Picture(view.Model);
-        // Centred on the box measured from 0, not from its frame.
-        painter.drawImage(boxWidth / 2 - picture.width() / 2, boxHeight / 2 - picture.height() / 2, picture);
+        painter.drawImage(view.PictureAt.X, view.PictureAt.Y, pictures_.Picture(view.Model));
     }
     painter.setFont(font());
     painter.setPen(palette().color(QPalette::WindowText));
     painter.setBackgroundMode(Qt::OpaqueMode);
     painter.setBackground(face);
-    const QRect where(pictures_.MaxPictureWidth() + 10, 10, width(), height());
+    const QRect where(view.NameAt.X, view.NameAt.Y, width(), height());
     painter.drawText(where, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, Text(view.Name));
 }
 

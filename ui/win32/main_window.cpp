@@ -331,6 +331,12 @@ void TForm1::FreePictures() { pictures_.FreePictures(); }
 
 PictureBoxSize TForm1::PictureBox() const { return {pictures_.MaxPictureWidth(), pictures_.PictureBoxHeight()}; }
 
+std::optional<PictureSize> TForm1::PictureSizeOf(std::int32_t model) const {
+    if (!pictures_.Loaded()) return std::nullopt;
+    const Picture& picture = pictures_.PictureOf(model);
+    return PictureSize{picture.Width, picture.Height};
+}
+
 void TForm1::ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon) {
     win32::ShowMessage(window_, text, caption, icon);
 }
@@ -490,34 +496,29 @@ void TForm1::DrawSurface(HDC dc, const ModelView& view) {
     buffer.Select(image.Get());
     HDC surface = buffer.Get();
     FillRect(surface, &client, GetSysColorBrush(COLOR_BTNFACE));
-    DrawModelBox(surface, view.Model);
+    DrawModelBox(surface, view);
 
     HGDIOBJ oldFont = SelectObject(surface, font_.Get());
     SetBkMode(surface, OPAQUE);
     SetBkColor(surface, GetSysColor(COLOR_BTNFACE));
     SetTextColor(surface, GetSysColor(COLOR_WINDOWTEXT));
     const std::wstring wideName(view.Name.begin(), view.Name.end());
-    TextOutW(surface, pictures_.MaxPictureWidth() + 10, 10, wideName.c_str(), static_cast<int>(wideName.size()));
+    TextOutW(surface, view.NameAt.X, view.NameAt.Y, wideName.c_str(), static_cast<int>(wideName.size()));
     SelectObject(surface, oldFont);
     DrawSpeedButton(surface);
 
     BitBlt(dc, 0, 0, client.right, client.bottom, surface, 0, 0, SRCCOPY);
 }
 
-void TForm1::DrawModelBox(HDC dc, std::int32_t model) {
-    if (!pictures_.Loaded()) return;
-    const int boxWidth = pictures_.MaxPictureWidth();
-    const int boxHeight = pictures_.PictureBoxHeight();
+void TForm1::DrawModelBox(HDC dc, const ModelView& view) {
+    if (!view.Box) return;
     Brush grey(CreateSolidBrush(RGB(128, 128, 128)));
     HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
     HGDIOBJ oldBrush = SelectObject(dc, grey.Get());
-    // From (1, 1) to (boxWidth, boxHeight), the far edges excluded.
-    Rectangle(dc, 1, 1, boxWidth, boxHeight);
+    Rectangle(dc, view.Box->Left, view.Box->Top, view.Box->Right, view.Box->Bottom);
     SelectObject(dc, oldBrush);
     SelectObject(dc, oldPen);
-    const Picture& picture = pictures_.PictureOf(model);
-    // Centred on the box measured from 0, not from its frame.
-    pictures_.Draw(dc, model, boxWidth / 2 - picture.Width / 2, boxHeight / 2 - picture.Height / 2);
+    pictures_.Draw(dc, view.Model, view.PictureAt.X, view.PictureAt.Y);
 }
 
 // A flat button: an edge only under the pointer, pressed in while held.

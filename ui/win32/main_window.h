@@ -94,6 +94,7 @@ private:
     void LoadPictures(const std::string& programDir) override;
     void FreePictures() override;
     PictureBoxSize PictureBox() const override;
+    std::optional<PictureSize> PictureSizeOf(std::int32_t model) const override;
     void ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon) override;
     void ShowErrorBox(std::string_view message) override;
     bool PutOnClipboard(std::string_view line) override;
@@ -117,7 +118,7 @@ private:
     void FitRemapDropDown(HWND list, WINDOWPOS& place) const;
 
     void DrawSurface(HDC dc, const ModelView& view);
-    void DrawModelBox(HDC dc, std::int32_t model);
+    void DrawModelBox(HDC dc, const ModelView& view);
     void DrawSpeedButton(HDC dc);
     void SetSpeedButtonState(bool hot, bool down);
 
