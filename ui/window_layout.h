@@ -64,6 +64,10 @@ struct HintTiming {
     static constexpr int MaxWidth = 400;     // pixels
 };
 
+// Windows makes only the checked button of a group of radio buttons a tab
+// stop; the arrow keys move within the group.
+constexpr bool RadioButtonTabStop(bool checked) { return checked; }
+
 inline constexpr std::string_view MainWindowTitle = "Korvalen " KORVALEN_VERSION_SHOWN;
 
 namespace layout_detail {

@@ -121,7 +121,8 @@ void TForm2::keyPressEvent(QKeyEvent* event) {
 }
 
 void TForm2::FormKeyDown(QKeyEvent& event) {
-    if (event.key() == Qt::Key_Escape && TemplateDialogLogic::FormKeyDown(0x1B)) {
+    // Esc closes the dialog with the cancel result.
+    if (event.key() == Qt::Key_Escape) {
         reject();
         event.accept();
         return;
@@ -135,7 +136,7 @@ void TForm2::Button1Click() {
         accept();
         return;
     }
-    ShowMessage(this, Text(verdict.Message), Text(ErrorCaption), IconWarning);
+    ShowMessage(this, Text(verdict.Message.Text), Text(verdict.Message.Caption), verdict.Message.Icon);
     QLineEdit* const boxes[] = {ui_->Edit1, ui_->Edit2, ui_->Edit3};
     FocusBox(boxes[static_cast<int>(verdict.Focus)]);
 }

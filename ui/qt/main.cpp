@@ -144,11 +144,10 @@ void TForm1::ConnectHandlers() {
     connect(ui_->ComboBox1, &QComboBox::activated, this, angleChanged);
     const auto onCheck = [this](QRadioButton* radio, void (MainWindowLogic::*handler)()) {
         connect(radio, &QRadioButton::toggled, this, [this, radio, handler](bool checked) {
-            // Windows makes only the checked button of a group a tab stop.
-            radio->setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus);
+            radio->setFocusPolicy(RadioButtonTabStop(checked) ? Qt::StrongFocus : Qt::ClickFocus);
             if (checked) (logic_.*handler)();
         });
-        radio->setFocusPolicy(radio->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+        radio->setFocusPolicy(RadioButtonTabStop(radio->isChecked()) ? Qt::StrongFocus : Qt::ClickFocus);
     };
     onCheck(ui_->RadioButton1, &MainWindowLogic::RadioButton1Click);
     onCheck(ui_->RadioButton2, &MainWindowLogic::RadioButton2Click);

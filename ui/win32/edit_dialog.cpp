@@ -112,7 +112,7 @@ void Button1Click(HWND dialog, DialogData& data) {
     const TemplateTexts texts = Boxes(dialog);
     const TemplateVerdict verdict = TemplateDialogLogic::Button1Click(texts);
     if (!verdict.Accepted) {
-        ShowMessage(dialog, verdict.Message, ErrorCaption, IconWarning);
+        ShowMessage(dialog, verdict.Message.Text, verdict.Message.Caption, verdict.Message.Icon);
         // Selected, so typing replaces the wrong entry.
         HWND box = GetDlgItem(dialog, BoxId(verdict.Focus));
         SetFocus(box);

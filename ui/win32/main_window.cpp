@@ -414,9 +414,8 @@ void TForm1::CheckRadioButton(std::int32_t searchMode) {
     checkedRadio_ = which;
     for (HWND radio : controls_.RadioButtons) {
         SendMessageW(radio, BM_SETCHECK, radio == chosen ? BST_CHECKED : BST_UNCHECKED, 0);
-        // Windows makes only the checked button of a group a tab stop.
         const LONG style = GetWindowLongW(radio, GWL_STYLE);
-        SetWindowLongW(radio, GWL_STYLE, radio == chosen ? style | WS_TABSTOP : style & ~WS_TABSTOP);
+        SetWindowLongW(radio, GWL_STYLE, RadioButtonTabStop(radio == chosen) ? style | WS_TABSTOP : style & ~WS_TABSTOP);
     }
     if (wasChecked) return;
     switch (which) {
