@@ -20,7 +20,7 @@
 #include "ui/qt/design_font.h"
 #include "ui/qt/remap_list.h"
 #include "ui/qt/window_entry.h"
-#include "ui_main.h"
+#include "ui_main_window.h"
 
 namespace {
 

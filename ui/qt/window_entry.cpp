@@ -16,7 +16,7 @@
 #include "ui/qt/close_on_signal.h"
 #include "ui/qt/display_choice.h"
 #include "ui/qt/hint_style.h"
-#include "ui/qt/main.h"
+#include "ui/qt/main_window.h"
 
 namespace korvalen::ui {
 

@@ -1,4 +1,4 @@
-#include "ui/qt/main.h"
+#include "ui/qt/main_window.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -17,14 +17,14 @@
 #include "core/catalogue.h"
 #include "ui/qt/apply_layout.h"
 #include "ui/qt/design_font.h"
-#include "ui/qt/edit.h"
+#include "ui/qt/edit_dialog.h"
 #include "ui/qt/hint_style.h"
 #include "ui/qt/message_box.h"
 #include "ui/qt/physical_keys.h"
 #include "ui/qt/remap_list.h"
 #include "ui/window_place.h"
-#include "ui_edit.h"
-#include "ui_main.h"
+#include "ui_edit_dialog.h"
+#include "ui_main_window.h"
 
 namespace korvalen::ui {
 namespace {

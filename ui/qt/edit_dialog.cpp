@@ -1,4 +1,4 @@
-#include "ui/qt/edit.h"
+#include "ui/qt/edit_dialog.h"
 
 #include <QKeyEvent>
 #include <QScreen>
@@ -12,7 +12,7 @@
 #include "ui/qt/design_font.h"
 #include "ui/qt/hint_style.h"
 #include "ui/qt/message_box.h"
-#include "ui_edit.h"
+#include "ui_edit_dialog.h"
 
 namespace korvalen::ui {
 namespace {
