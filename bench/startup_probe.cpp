@@ -17,10 +17,11 @@
 #include <cstring>
 #include <string>
 
+#include "ui/qt/apply_layout.h"
 #include "ui/qt/design_font.h"
 #include "ui/qt/remap_list.h"
 #include "ui/qt/window_entry.h"
-#include "ui_main.h"
+#include "ui_main_window.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ public:
 void AddControls(QWidget& window, Ui::TForm1& controls) {
     window.setFont(korvalen::ui::DesignFont(14));
     controls.setupUi(&window);
+    korvalen::ui::ApplyLayout(window, korvalen::ui::MainWindowLayout);
     controls.SpeedButton1->setFont(korvalen::ui::SmallFont(9));
     auto* remaps = new QStandardItemModel(korvalen::ui::RemapItemCount, 1, controls.ComboBoxEx1);
     for (int index = 0; index < korvalen::ui::RemapItemCount; ++index) {
@@ -69,7 +71,7 @@ int main(int argc, char** argv) {
     if (!text && !controls && std::strcmp(argv[1], "bare") != 0) return 2;
     QApplication app(qtArgc, argv);
     QWidget window;
-    window.setFixedSize(162, 311);
+    window.setFixedSize(korvalen::ui::MainWindowLayout.ClientWidth, korvalen::ui::MainWindowLayout.ClientHeight);
     Ui::TForm1 form;
     if (text) (new QComboBox(&window))->setEditable(true);
     if (controls) AddControls(window, form);

@@ -3,13 +3,14 @@
 #include "core/catalogue.h"
 #include "core/integer_text.h"
 #include "core/settings.h"
+#include "korvalen_version.h"
 #include "platform/files.h"
 #include "ui/template_dialog_logic.h"
 
 namespace korvalen::ui {
 
 std::string AboutText() {
-    return "Korvalen 1.1\r\n"
+    return "Korvalen " KORVALEN_VERSION_SHOWN "\r\n"
            "Автор: Korvalen contributors\r\n"
            "26.06.2008\r\n"
            "E-mail: korvalen@example.org\r\n"
@@ -226,7 +227,18 @@ ModelView MainWindowLogic::FormPaint() {
         view_.FocusTrackBar();
         focusPending_ = false;
     }
-    return {state_.CurrentModel, ModelName(state_.CurrentModel)};
+    ModelView view;
+    view.Model = state_.CurrentModel;
+    view.Name = ModelName(state_.CurrentModel);
+    const PictureBoxSize box = view_.PictureBox();
+    if (const auto picture = view_.PictureSizeOf(view.Model)) {
+        // From (1, 1) to (width, height), the far edges excluded.
+        view.Box = PaintRect{1, 1, box.MaxPictureWidth, box.PictureBoxHeight};
+        // Centred on the box measured from 0, not from its frame.
+        view.PictureAt = {box.MaxPictureWidth / 2 - picture->Width / 2, box.PictureBoxHeight / 2 - picture->Height / 2};
+    }
+    view.NameAt = {box.MaxPictureWidth + 10, 10};
+    return view;
 }
 
 }  // namespace korvalen::ui

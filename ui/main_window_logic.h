@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,11 +31,33 @@ enum KeyModifier : unsigned { ModShift = 1, ModCtrl = 2, ModAlt = 4, ModWin = 8 
 // Which control has the keyboard focus, as far as the key table cares.
 enum class Focused { AngleBox, Other };
 
-// What a paint of the window's surface shows: the picture of Model centred
-// in the grey box, and Name beside it.
+// A place on the window's surface, in its client coordinates.
+struct PaintPoint {
+    std::int32_t X = 0;
+    std::int32_t Y = 0;
+
+    bool operator==(const PaintPoint&) const = default;
+};
+
+// A rectangle whose right and bottom edges lie just outside it.
+struct PaintRect {
+    std::int32_t Left = 0;
+    std::int32_t Top = 0;
+    std::int32_t Right = 0;
+    std::int32_t Bottom = 0;
+
+    bool operator==(const PaintRect&) const = default;
+};
+
+// What a paint of the window's surface shows, and where: the grey box with
+// its black frame, the picture of Model in it, and Name beside it. Without
+// pictures there is no box and no picture, only the name.
 struct ModelView {
     std::int32_t Model = 1;
     std::string_view Name;
+    std::optional<PaintRect> Box;
+    PaintPoint PictureAt;  // the picture's top left corner
+    PaintPoint NameAt;     // the name's top left corner
 };
 
 // What TForm1's handlers decide, for any front end. It owns SelectionState,

@@ -34,7 +34,8 @@
 //   consumes a key). Letters are reported by their virtual-key code ('A'..'Z')
 //   of the physical key, whatever the keyboard layout.
 // - FormPaint runs at the start of every paint of the window's own surface,
-//   which the front end then draws from what it returned.
+//   which the front end then draws from what it returned, at the places it
+//   gives.
 // - RunTemplateDialog shows the template dialog modally (its checks are
 //   TemplateDialogLogic) and returns the three boxes' texts on OK, nothing on
 //   cancel.
@@ -62,6 +63,12 @@ enum class HintOf { Form, Button1, Button3 };
 struct PictureBoxSize {
     std::int32_t MaxPictureWidth = 0;
     std::int32_t PictureBoxHeight = 0;
+};
+
+// The size of one model's picture.
+struct PictureSize {
+    std::int32_t Width = 0;
+    std::int32_t Height = 0;
 };
 
 // The template dialog's three edit boxes: Edit1, Edit2, Edit3.
@@ -100,6 +107,8 @@ public:
     virtual void LoadPictures(const std::string& programDir) = 0;
     virtual void FreePictures() = 0;
     virtual PictureBoxSize PictureBox() const = 0;
+    // The picture of model, or nothing while no pictures are loaded.
+    virtual std::optional<PictureSize> PictureSizeOf(std::int32_t model) const = 0;
 
     // A modal box owned by the main window, with an OK button.
     virtual void ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon) = 0;

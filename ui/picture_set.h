@@ -172,6 +172,13 @@ public:
     const Image& PictureOf(int model) const { return At(static_cast<std::size_t>(model - 1)); }
     int MaxPictureWidth() const { return maxPictureWidth_; }
     int PictureBoxHeight() const { return pictureBoxHeight_; }
+    // What the view tells the logic, which plans the paint from them.
+    PictureBoxSize Box() const { return {maxPictureWidth_, pictureBoxHeight_}; }
+    std::optional<PictureSize> SizeOf(int model) const {
+        if (!Loaded()) return std::nullopt;
+        const Image& picture = PictureOf(model);
+        return PictureSize{kit_.Width(picture), kit_.Height(picture)};
+    }
 
 private:
     const Image& At(std::size_t index) const {

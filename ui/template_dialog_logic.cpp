@@ -14,7 +14,7 @@ TemplateTexts TemplateDialogLogic::InitialTexts(const SelectionState& state) {
 
 TemplateVerdict TemplateDialogLogic::Button1Click(const TemplateTexts& texts) {
     const auto reject = [](std::string message, TemplateBox box) {
-        return TemplateVerdict{std::nullopt, std::move(message), box};
+        return TemplateVerdict{std::nullopt, {std::move(message), std::string(ErrorCaption), IconWarning}, box};
     };
     if (!texts.Remap.empty() && !IsRandomRemapText(texts.Remap)) {
         const auto value = ReadInteger(texts.Remap);
@@ -34,8 +34,6 @@ DialogMessage TemplateDialogLogic::Button3Click(const TemplateTexts& texts, std:
                 TemplatePreview(texts.Template, texts.Remap, texts.Angle, dialogModelName),
             "В буфере обмена будет:", IconInformation};
 }
-
-bool TemplateDialogLogic::FormKeyDown(std::uint16_t virtualKey) { return virtualKey == 0x1B; }
 
 TemplateEntry TemplateDialogLogic::ReadEntry(const TemplateTexts& texts) {
     TemplateEntry entry;

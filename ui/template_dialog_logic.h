@@ -25,20 +25,22 @@ struct TemplateEntry {
     bool operator==(const TemplateEntry&) const = default;
 };
 
-// Button1Click's verdict: the entry, or a message box (caption "Ошибка",
-// warning icon, owned by the dialog) and the box that then gets the focus,
-// with the dialog left open.
-struct TemplateVerdict {
-    std::optional<TemplateEntry> Accepted;
-    std::string Message;
-    TemplateBox Focus = TemplateBox::Edit1;
-};
-
 // A message box the dialog shows, owned by the dialog.
 struct DialogMessage {
     std::string Text;
     std::string Caption;
     MessageIcon Icon = IconNone;
+
+    bool operator==(const DialogMessage&) const = default;
+};
+
+// Button1Click's verdict: the entry, or the message box to show (caption
+// "Ошибка", warning icon) and the box that then gets the focus, with the
+// dialog left open.
+struct TemplateVerdict {
+    std::optional<TemplateEntry> Accepted;
+    DialogMessage Message;  // empty when accepted
+    TemplateBox Focus = TemplateBox::Edit1;
 };
 
 // What TForm2 decides, as data in and verdict out; the front end reads its
@@ -55,8 +57,6 @@ struct TemplateDialogLogic {
     static TemplateVerdict Button1Click(const TemplateTexts& texts);
     // "?": the preview of the line, unchecked.
     static DialogMessage Button3Click(const TemplateTexts& texts, std::string_view dialogModelName);
-    // True when the key closes the dialog with the cancel result (Esc).
-    static bool FormKeyDown(std::uint16_t virtualKey);
     // The entry as EditTemplate applies it; a number that does not read is 0.
     static TemplateEntry ReadEntry(const TemplateTexts& texts);
 };

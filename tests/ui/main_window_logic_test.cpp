@@ -210,6 +210,36 @@ TEST_F(MainWindow, FirstPaintFocusesTheSliderOnce) {
     EXPECT_FALSE(logic.FocusPending());
 }
 
+TEST_F(MainWindow, PaintPlacesTheBoxThePictureAndTheName) {
+    MainWindowLogic& logic = Create("[Model]\r\nLastModel=11\r\n");
+    const struct {
+        const char* name;
+        PictureBoxSize box;
+        std::optional<PictureSize> picture;
+        std::optional<PaintRect> frame;
+        PaintPoint pictureAt, nameAt;
+    } rows[] = {
+        {"even sizes", {60, 66}, PictureSize{40, 30}, PaintRect{1, 1, 60, 66}, {10, 18}, {70, 10}},
+        // Each half is rounded down on its own, measured from 0.
+        {"odd sizes", {61, 67}, PictureSize{41, 31}, PaintRect{1, 1, 61, 67}, {10, 18}, {71, 10}},
+        {"as wide as the box", {60, 66}, PictureSize{60, 66}, PaintRect{1, 1, 60, 66}, {0, 0}, {70, 10}},
+        {"no pictures", {0, 0}, std::nullopt, std::nullopt, {0, 0}, {10, 10}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        view_.Box = row.box;
+        view_.Picture = row.picture;
+        const ModelView view = logic.FormPaint();
+        EXPECT_EQ(view.Model, 11);
+        EXPECT_EQ(view.Name, "COPCAR");
+        EXPECT_EQ(view.Box, row.frame);
+        if (row.frame) {
+            EXPECT_EQ(view.PictureAt, row.pictureAt);
+        }
+        EXPECT_EQ(view.NameAt, row.nameAt);
+    }
+}
+
 TEST_F(MainWindow, EditTemplateOpensWithTheStateAndAppliesTheAnswer) {
     const struct {
         const char* name;

@@ -84,7 +84,8 @@ public:
     void Close() override { Actions.push_back("close"); }
     void LoadPictures(const std::string&) override { Actions.push_back("load pictures"); }
     void FreePictures() override { Actions.push_back("free pictures"); }
-    PictureBoxSize PictureBox() const override { return {60, 66}; }
+    PictureBoxSize PictureBox() const override { return Box; }
+    std::optional<PictureSize> PictureSizeOf(std::int32_t) const override { return Picture; }
     void ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon) override {
         Actions.push_back("message '" + std::string(text) + "' '" + std::string(caption) + "' " +
                           std::to_string(icon));
@@ -106,6 +107,8 @@ public:
     }
 
     std::optional<WindowPlace> Place;
+    PictureBoxSize Box{60, 66};
+    std::optional<PictureSize> Picture = PictureSize{40, 30};  // nothing: no pictures loaded
 };
 
 // Settings.ini in memory: what the start finds, and the files saves leave,

@@ -25,7 +25,7 @@ TEST(TemplateDialogLogic, ChecksInOrderWithTheirMessagesAndFocus) {
     for (const auto& row : rows) {
         const TemplateVerdict verdict = TemplateDialogLogic::Button1Click({"t", row.remap, row.angle});
         EXPECT_FALSE(verdict.Accepted) << row.remap << "/" << row.angle;
-        EXPECT_EQ(verdict.Message, row.message) << row.remap << "/" << row.angle;
+        EXPECT_EQ(verdict.Message, (DialogMessage{row.message, "Ошибка", IconWarning})) << row.remap << "/" << row.angle;
         EXPECT_EQ(verdict.Focus, row.focus) << row.remap << "/" << row.angle;
     }
 }
@@ -47,7 +47,7 @@ TEST(TemplateDialogLogic, AcceptedEntries) {
         const TemplateVerdict verdict = TemplateDialogLogic::Button1Click(row.texts);
         ASSERT_TRUE(verdict.Accepted) << row.texts.Remap << "/" << row.texts.Angle;
         EXPECT_EQ(*verdict.Accepted, row.entry) << row.texts.Remap << "/" << row.texts.Angle;
-        EXPECT_EQ(verdict.Message, "");
+        EXPECT_EQ(verdict.Message, DialogMessage{});
     }
 }
 
@@ -73,11 +73,6 @@ TEST(TemplateDialogLogic, HelpPreviewsTheBoxesAsTheyStand) {
     EXPECT_EQ(TemplateDialogLogic::Button3Click({"", "x9", "400"}, "BUS").Text,
               "<строка-шаблон> + <цвет> + <угол> + <текущая модель>\r\nx9 400 BUS")
         << "not checked";
-}
-
-TEST(TemplateDialogLogic, OnlyEscCloses) {
-    EXPECT_TRUE(TemplateDialogLogic::FormKeyDown(0x1B));
-    EXPECT_FALSE(TemplateDialogLogic::FormKeyDown(0x0D));
 }
 
 }  // namespace

@@ -6,13 +6,19 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "ui/win32/edit_dialog.h"
 #include "ui/win32/resource_ids.h"
 #include "ui/win32/text.h"
+#include "ui/window_layout.h"
 #include "window_fixture.h"
 
 namespace korvalen::ui::win32::test {
@@ -53,6 +59,122 @@ void Type(HWND dialog, int id, const std::wstring& text) {
 void PressKey(HWND dialog, WPARAM key) {
     MSG message{GetFocus(), WM_KEYDOWN, key, 1, 0, {}};
     IsDialogMessageW(dialog, &message);
+}
+
+// One control of the dialog resource as the script made it, in dialog units.
+struct ResourceItem {
+    int Id = 0;
+    DWORD Style = 0;
+    int X = 0, Y = 0, Width = 0, Height = 0;
+    std::wstring Caption;
+};
+
+struct ResourceDialog {
+    std::wstring Caption;
+    int Width = 0, Height = 0;
+    std::vector<ResourceItem> Items;
+};
+
+// Reads the extended dialog template out of the program's resources.
+ResourceDialog ReadDialogResource() {
+    HMODULE module = GetModuleHandleW(nullptr);
+    HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(KORVALEN_TEMPLATE_DIALOG), MAKEINTRESOURCEW(5));
+    if (!found) return {};
+    const auto* at = static_cast<const BYTE*>(LockResource(LoadResource(module, found)));
+    const auto word = [&at] {
+        WORD value;
+        std::memcpy(&value, at, sizeof value);
+        at += sizeof value;
+        return value;
+    };
+    const auto dword = [&] {
+        const DWORD low = word();
+        return low | static_cast<DWORD>(word()) << 16;
+    };
+    const auto text = [&] {
+        std::wstring value;
+        for (WORD c = word(); c; c = word()) value.push_back(static_cast<wchar_t>(c));
+        return value;
+    };
+    // A string, an ordinal after 0xFFFF, or nothing.
+    const auto nameOrOrdinal = [&] {
+        WORD first;
+        std::memcpy(&first, at, sizeof first);
+        if (first == 0xFFFF) {
+            word();
+            word();
+            return std::wstring();
+        }
+        return text();
+    };
+    const auto alignTo4 = [&] { at += (4 - reinterpret_cast<std::uintptr_t>(at) % 4) % 4; };
+    ResourceDialog dialog;
+    word(), word();  // version, signature
+    dword(), dword();  // help, extended style
+    const DWORD style = dword();
+    const int count = word();
+    word(), word();
+    dialog.Width = static_cast<short>(word());
+    dialog.Height = static_cast<short>(word());
+    nameOrOrdinal(), nameOrOrdinal();  // menu, class
+    dialog.Caption = text();
+    if (style & DS_SETFONT) {
+        word(), word();
+        at += 2;  // italic, character set
+        text();
+    }
+    for (int i = 0; i < count; ++i) {
+        alignTo4();
+        ResourceItem item;
+        dword(), dword();  // help, extended style
+        item.Style = dword();
+        item.X = static_cast<short>(word());
+        item.Y = static_cast<short>(word());
+        item.Width = static_cast<short>(word());
+        item.Height = static_cast<short>(word());
+        item.Id = static_cast<int>(dword());
+        nameOrOrdinal();
+        item.Caption = nameOrOrdinal();
+        at += word();  // creation data
+        dialog.Items.push_back(item);
+    }
+    return dialog;
+}
+
+// The resource is laid out in dialog units, the description in pixels at its
+// design density: the script's units match the design's pixels once scaled
+// by the dialog's own size, within what rounding to whole units moved them.
+TEST(Win32TemplateDialog, TheResourceHoldsTheDescribedControls) {
+    const ResourceDialog dialog = ReadDialogResource();
+    EXPECT_EQ(Utf8(dialog.Caption), TemplateDialogLayout.Title);
+    ASSERT_GT(dialog.Width, 0);
+    ASSERT_GT(dialog.Height, 0);
+    const double across = static_cast<double>(TemplateDialogLayout.ClientWidth) / dialog.Width;
+    const double down = static_cast<double>(TemplateDialogLayout.ClientHeight) / dialog.Height;
+    ASSERT_EQ(dialog.Items.size(), TemplateDialogLayout.Controls.size());
+    std::vector<std::string_view> tabOrder;
+    for (const ResourceItem& item : dialog.Items) {
+        if (item.Style & WS_TABSTOP) {
+            for (const ControlLayout& described : TemplateDialogLayout.Controls) {
+                if (TemplateDialogControlId(described.Name) == item.Id) tabOrder.push_back(described.Name);
+            }
+        }
+    }
+    std::vector<std::string_view> describedOrder;
+    for (const ControlLayout* described : TemplateDialogLayout.TabOrder()) describedOrder.push_back(described->Name);
+    EXPECT_EQ(tabOrder, describedOrder);
+    for (const ControlLayout& described : TemplateDialogLayout.Controls) {
+        SCOPED_TRACE(std::string(described.Name));
+        const int id = TemplateDialogControlId(described.Name);
+        const auto item = std::find_if(dialog.Items.begin(), dialog.Items.end(),
+                                       [id](const ResourceItem& i) { return i.Id == id; });
+        ASSERT_NE(item, dialog.Items.end());
+        EXPECT_EQ(Utf8(item->Caption), described.Caption);
+        EXPECT_NEAR(item->X * across, described.Place.X, 1.5 * across);
+        EXPECT_NEAR(item->Y * down, described.Place.Y, 1.5 * down);
+        EXPECT_NEAR(item->Width * across, described.Place.Width, 1.5 * across);
+        EXPECT_NEAR(item->Height * down, described.Place.Height, 1.5 * down);
+    }
 }
 
 TEST(Win32TemplateDialog, OpensWithTheTextsAndTheFocusOnTheTemplate) {

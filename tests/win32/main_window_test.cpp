@@ -9,12 +9,14 @@
 #include <algorithm>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/cp1251.h"
 #include "ui/win32/clipboard.h"
 #include "ui/win32/remap_images.h"
 #include "ui/win32/text.h"
+#include "ui/window_layout.h"
 #include "window_fixture.h"
 
 namespace korvalen::ui::win32::test {
@@ -69,47 +71,58 @@ TEST(Win32Window, FixedToolWindowOnTopWithItsCaptionAndClientArea) {
     EXPECT_STREQ(caption, L"Korvalen 1.1");
 }
 
-struct ControlPlace {
-    const char* name;
-    HWND TForm1::ControlHandles::*control;
-    RECT place;  // in the window's client area
-    const wchar_t* caption;
-};
+// The window of a described control; SpeedButton1 has none.
+HWND ControlWindow(const TForm1::ControlHandles& c, std::string_view name) {
+    const std::pair<std::string_view, HWND> windows[] = {
+        {"ComboBox1", c.ComboBox1},         {"Button3", c.Button3},
+        {"Button1", c.Button1},             {"TrackBar1", c.TrackBar1},
+        {"ComboBoxEx1", c.ComboBoxEx1},     {"RadioButton1", c.RadioButtons[0]},
+        {"RadioButton2", c.RadioButtons[1]}, {"RadioButton3", c.RadioButtons[2]},
+        {"Panel1", c.Panel1},               {"Button2", c.Button2},
+    };
+    for (const auto& [control, window] : windows) {
+        if (control == name) return window;
+    }
+    return nullptr;
+}
 
 TEST(Win32Window, ControlsAtTheirPlacesWithTheirCaptions) {
     WindowFixture fixture;
+    HWND window = fixture.form->Handle();
     const auto& c = fixture.form->Controls();
-    const ControlPlace rows[] = {
-        {"Button3", &TForm1::ControlHandles::Button3, {72, 64, 153, 89}, L"Строка.."},
-        {"Button1", &TForm1::ControlHandles::Button1, {72, 96, 153, 121}, L"В буфер"},
-        {"TrackBar1", &TForm1::ControlHandles::TrackBar1, {5, 140, 155, 170}, nullptr},
-        {"Panel1", &TForm1::ControlHandles::Panel1, {5, 208, 155, 305}, nullptr},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        const RECT place = PlaceInClient(fixture.form->Handle(), c.*row.control);
-        EXPECT_EQ(place.left, row.place.left);
-        EXPECT_EQ(place.top, row.place.top);
-        EXPECT_EQ(place.right, row.place.right);
-        EXPECT_EQ(place.bottom, row.place.bottom);
-        if (row.caption) {
+    for (const ControlLayout& described : MainWindowLayout.Controls) {
+        SCOPED_TRACE(std::string(described.Name));
+        ControlRect expected = described.Place;
+        if (!described.Parent.empty()) {
+            // Placed within its parent's outer rectangle, as designed.
+            const ControlRect& parent = MainWindowLayout.Control(described.Parent).Place;
+            expected.X += parent.X;
+            expected.Y += parent.Y;
+            EXPECT_EQ(GetParent(ControlWindow(c, described.Name)), ControlWindow(c, described.Parent));
+        }
+        HWND control = ControlWindow(c, described.Name);
+        if (!control) {
+            // Drawn on the window's own surface.
+            EXPECT_EQ(TForm1::SpeedButton1Place.left, expected.X);
+            EXPECT_EQ(TForm1::SpeedButton1Place.top, expected.Y);
+            EXPECT_EQ(TForm1::SpeedButton1Place.right, expected.Right());
+            EXPECT_EQ(TForm1::SpeedButton1Place.bottom, expected.Bottom());
+            continue;
+        }
+        const RECT place = PlaceInClient(window, control);
+        EXPECT_EQ(place.left, expected.X);
+        EXPECT_EQ(place.right, expected.Right());
+        // The combo boxes' height is the system's for their font.
+        if (control != c.ComboBox1 && control != c.ComboBoxEx1) {
+            EXPECT_EQ(place.top, expected.Y);
+            EXPECT_EQ(place.bottom, expected.Bottom());
+        }
+        if (!described.Caption.empty()) {
             wchar_t text[32] = {};
-            GetWindowTextW(c.*row.control, text, 32);
-            EXPECT_STREQ(text, row.caption);
+            GetWindowTextW(control, text, 32);
+            EXPECT_EQ(Utf8(text), described.Caption);
         }
     }
-    // The angle box and the remap list are as wide as designed; their
-    // height is the system's for their font.
-    EXPECT_EQ(PlaceInClient(fixture.form->Handle(), c.ComboBox1).left, 72);
-    EXPECT_EQ(PlaceInClient(fixture.form->Handle(), c.ComboBox1).right, 72 + 57);
-    EXPECT_EQ(PlaceInClient(fixture.form->Handle(), c.ComboBoxEx1).left, 8);
-    EXPECT_EQ(PlaceInClient(fixture.form->Handle(), c.ComboBoxEx1).right, 8 + 145);
-    // Button2 is the panel's, at 9, 63 within it.
-    EXPECT_EQ(GetParent(c.Button2), c.Panel1);
-    const RECT button2 = PlaceInClient(fixture.form->Handle(), c.Button2);
-    EXPECT_EQ(button2.left, 5 + 9);
-    EXPECT_EQ(button2.top, 208 + 63);
-    EXPECT_EQ(button2.right - button2.left, 132);
 }
 
 TEST(Win32Window, TabOrderWalksTheControlsAsDesigned) {

@@ -2,14 +2,16 @@
 
 #include <QProxyStyle>
 
+#include "ui/window_layout.h"
+
 namespace korvalen::ui {
 
 // Hints wake after half a second, as users of the window know them.
 class HintStyle : public QProxyStyle {
 public:
-    static constexpr int WakeUpDelay = 500;  // ms
+    static constexpr int WakeUpDelay = HintTiming::WakeUpDelay;
     // Qt has no application-wide duration: each window sets it on its controls.
-    static constexpr int Duration = 2500;  // ms
+    static constexpr int Duration = HintTiming::Duration;
 
     int styleHint(StyleHint hint, const QStyleOption* option = nullptr, const QWidget* widget = nullptr,
                   QStyleHintReturn* returnData = nullptr) const override;

@@ -9,13 +9,14 @@
 #include <cstdlib>
 #include <memory>
 
+#include "korvalen_version.h"
 #include "platform/clock_seed.h"
 #include "platform/program_path.h"
 #include "ui/qt/app_icon.h"
 #include "ui/qt/close_on_signal.h"
 #include "ui/qt/display_choice.h"
 #include "ui/qt/hint_style.h"
-#include "ui/qt/main.h"
+#include "ui/qt/main_window.h"
 
 namespace korvalen::ui {
 
@@ -37,7 +38,7 @@ int RunWindow(int argc, char** argv, const WindowStart& start) {
     // expects: Qt takes the class from the application's name.
     QApplication::setApplicationName(QStringLiteral("Korvalen"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.korvalen"));
-    QApplication::setApplicationVersion(QStringLiteral("1.1"));
+    QApplication::setApplicationVersion(QStringLiteral(KORVALEN_VERSION_SHOWN));
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(AppIconImage())));
 
     // Standard buttons in Russian, like the rest of the window.

@@ -3,12 +3,15 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "core/cp1251.h"
 #include "ui/template_dialog_logic.h"
+#include "ui/win32/hints.h"
 #include "ui/win32/message_box.h"
 #include "ui/win32/resource_ids.h"
 #include "ui/win32/text.h"
+#include "ui/window_layout.h"
 
 namespace korvalen::ui::win32 {
 namespace {
@@ -55,28 +58,14 @@ void CentreOnOwner(HWND dialog) {
 }
 
 HWND CreateHints(HWND dialog) {
-    HWND hints = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, dialog, nullptr,
-                                 GetModuleHandleW(nullptr), nullptr);
+    HWND hints = CreateHintWindow(dialog);
     if (!hints) return nullptr;
-    SendMessageW(hints, TTM_SETDELAYTIME, TTDT_INITIAL, 500);
-    SendMessageW(hints, TTM_SETDELAYTIME, TTDT_AUTOPOP, 2500);
-    SendMessageW(hints, TTM_SETMAXTIPWIDTH, 0, 400);
     // Only the boxes show hints; the help button's stays unshown.
-    const std::pair<int, const char*> texts[] = {
-        {KORVALEN_EDIT1, "Строка-шаблон. Можно оставить пустой."},
-        {KORVALEN_EDIT2, "Цвет модели. Допустимые значения - [0..35], пусто и \"RND\""},
-        {KORVALEN_EDIT3, "Угол поворота. Диапазон - [0..360] и пусто."},
-    };
-    for (const auto& [id, text] : texts) {
-        std::wstring wide = Wide(text);
-        TTTOOLINFOW tool{};
-        tool.cbSize = sizeof tool;
-        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-        tool.hwnd = dialog;
-        tool.uId = reinterpret_cast<UINT_PTR>(GetDlgItem(dialog, id));
-        tool.lpszText = wide.data();
-        SendMessageW(hints, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    for (const ControlLayout& control : TemplateDialogLayout.Controls) {
+        if (control.Hint.empty()) continue;
+        // The tooltip keeps its own copy of the text.
+        const std::wstring text = Wide(control.Hint);
+        AddWindowHint(hints, dialog, GetDlgItem(dialog, TemplateDialogControlId(control.Name)), text.c_str());
     }
     return hints;
 }
@@ -113,7 +102,7 @@ void Button1Click(HWND dialog, DialogData& data) {
     const TemplateTexts texts = Boxes(dialog);
     const TemplateVerdict verdict = TemplateDialogLogic::Button1Click(texts);
     if (!verdict.Accepted) {
-        ShowMessage(dialog, verdict.Message, ErrorCaption, IconWarning);
+        ShowMessage(dialog, verdict.Message.Text, verdict.Message.Caption, verdict.Message.Icon);
         // Selected, so typing replaces the wrong entry.
         HWND box = GetDlgItem(dialog, BoxId(verdict.Focus));
         SetFocus(box);
@@ -129,48 +118,52 @@ void Button3Click(HWND dialog, const DialogData& data) {
     ShowMessage(dialog, help.Text, help.Caption, help.Icon);
 }
 
+void InitDialog(HWND dialog, DialogData& data) {
+    openDialog = dialog;
+    // The limits stop typing only: a longer template from the
+    // settings file is still shown whole.
+    for (const ControlLayout& control : TemplateDialogLayout.Controls) {
+        if (control.MaxLength == 0) continue;
+        SendDlgItemMessageW(dialog, TemplateDialogControlId(control.Name), EM_SETLIMITTEXT,
+                            static_cast<WPARAM>(control.MaxLength), 0);
+    }
+    data.Fitting = true;
+    SetDlgItemTextW(dialog, KORVALEN_EDIT1, Wide(data.Texts.Template).c_str());
+    SetDlgItemTextW(dialog, KORVALEN_EDIT2, Wide(data.Texts.Remap).c_str());
+    SetDlgItemTextW(dialog, KORVALEN_EDIT3, Wide(data.Texts.Angle).c_str());
+    data.Fitting = false;
+    data.Hints = CreateHints(dialog);
+    CentreOnOwner(dialog);
+    // Its text selected, as a dialog gives the focus to a box, so
+    // typing replaces the template.
+    SetFocus(GetDlgItem(dialog, KORVALEN_EDIT1));
+    SendDlgItemMessageW(dialog, KORVALEN_EDIT1, EM_SETSEL, 0, -1);
+}
+
+// True when the command was the dialog's.
+bool OnCommand(HWND dialog, DialogData& data, int id, int code) {
+    if (code == EN_CHANGE && !data.Fitting) {
+        FitToCodePage(dialog, id, data);
+        return true;
+    }
+    if (code != BN_CLICKED) return false;
+    switch (id) {
+        case IDOK: Button1Click(dialog, data); return true;
+        case KORVALEN_BUTTON3: Button3Click(dialog, data); return true;
+        case IDCANCEL:  // Esc and the close box
+        case KORVALEN_BUTTON2: EndDialog(dialog, IDCANCEL); return true;
+        default: return false;
+    }
+}
+
 INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* data = reinterpret_cast<DialogData*>(GetWindowLongPtrW(dialog, DWLP_USER));
     switch (message) {
-        case WM_INITDIALOG: {
-            data = reinterpret_cast<DialogData*>(lParam);
+        case WM_INITDIALOG:
             SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-            openDialog = dialog;
-            // The limits stop typing only: a longer template from the
-            // settings file is still shown whole.
-            SendDlgItemMessageW(dialog, KORVALEN_EDIT1, EM_SETLIMITTEXT, TemplateDialogLogic::TypedTemplateLimit, 0);
-            SendDlgItemMessageW(dialog, KORVALEN_EDIT2, EM_SETLIMITTEXT, TemplateDialogLogic::RemapAndAngleLimit, 0);
-            SendDlgItemMessageW(dialog, KORVALEN_EDIT3, EM_SETLIMITTEXT, TemplateDialogLogic::RemapAndAngleLimit, 0);
-            data->Fitting = true;
-            SetDlgItemTextW(dialog, KORVALEN_EDIT1, Wide(data->Texts.Template).c_str());
-            SetDlgItemTextW(dialog, KORVALEN_EDIT2, Wide(data->Texts.Remap).c_str());
-            SetDlgItemTextW(dialog, KORVALEN_EDIT3, Wide(data->Texts.Angle).c_str());
-            data->Fitting = false;
-            data->Hints = CreateHints(dialog);
-            CentreOnOwner(dialog);
-            // Its text selected, as a dialog gives the focus to a box, so
-            // typing replaces the template.
-            SetFocus(GetDlgItem(dialog, KORVALEN_EDIT1));
-            SendDlgItemMessageW(dialog, KORVALEN_EDIT1, EM_SETSEL, 0, -1);
+            InitDialog(dialog, *reinterpret_cast<DialogData*>(lParam));
             return FALSE;  // the focus is set
-        }
-        case WM_COMMAND: {
-            if (!data) return FALSE;
-            const int id = LOWORD(wParam);
-            const int code = HIWORD(wParam);
-            if (code == EN_CHANGE && !data->Fitting) {
-                FitToCodePage(dialog, id, *data);
-                return TRUE;
-            }
-            if (code != BN_CLICKED) return FALSE;
-            switch (id) {
-                case IDOK: Button1Click(dialog, *data); return TRUE;
-                case KORVALEN_BUTTON3: Button3Click(dialog, *data); return TRUE;
-                case IDCANCEL:  // Esc and the close box
-                case KORVALEN_BUTTON2: EndDialog(dialog, IDCANCEL); return TRUE;
-                default: return FALSE;
-            }
-        }
+        case WM_COMMAND: return data && OnCommand(dialog, *data, LOWORD(wParam), HIWORD(wParam)) ? TRUE : FALSE;
         case WM_DESTROY:
             if (data && data->Hints) DestroyWindow(data->Hints);
             openDialog = nullptr;
@@ -190,5 +183,17 @@ std::optional<TemplateTexts> RunTemplateDialog(HWND owner, const TemplateTexts& 
 }
 
 HWND OpenTemplateDialog() { return openDialog; }
+
+int TemplateDialogControlId(std::string_view name) {
+    static constexpr std::pair<std::string_view, int> ids[] = {
+        {"Edit1", KORVALEN_EDIT1},   {"Edit2", KORVALEN_EDIT2},     {"Edit3", KORVALEN_EDIT3},
+        {"Label1", KORVALEN_LABEL1}, {"Label2", KORVALEN_LABEL2},   {"Label3", KORVALEN_LABEL3},
+        {"Button3", KORVALEN_BUTTON3}, {"Button1", IDOK},           {"Button2", KORVALEN_BUTTON2},
+    };
+    for (const auto& [control, id] : ids) {
+        if (control == name) return id;
+    }
+    return 0;
+}
 
 }  // namespace korvalen::ui::win32

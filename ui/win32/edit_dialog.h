@@ -17,4 +17,7 @@ std::optional<TemplateTexts> RunTemplateDialog(HWND owner, const TemplateTexts& 
 // The dialog's window while it is open, for tests that drive it.
 HWND OpenTemplateDialog();
 
+// The resource's identifier of a control the dialog's description names; 0 for none.
+int TemplateDialogControlId(std::string_view name);
+
 }  // namespace korvalen::ui::win32

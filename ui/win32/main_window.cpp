@@ -9,6 +9,8 @@
 #include "core/catalogue.h"
 #include "ui/template_dialog_logic.h"
 #include "ui/win32/clipboard.h"
+#include "ui/win32/dialog_navigation.h"
+#include "ui/win32/hints.h"
 #include "ui/win32/edit_dialog.h"
 #include "ui/win32/message_box.h"
 #include "ui/win32/remap_images.h"
@@ -23,8 +25,6 @@ constexpr wchar_t WindowClass[] = L"KorvalenTForm1";
 constexpr wchar_t PanelClass[] = L"KorvalenPanel";
 constexpr DWORD WindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD WindowExStyle = WS_EX_TOPMOST;
-constexpr int HintDelay = 500;      // ms
-constexpr int HintDuration = 2500;  // ms
 constexpr UINT_PTR SpeedButton1Tool = 1;
 constexpr int RemapVisibleItems = 11;
 constexpr int ItemHeight = 16;
@@ -54,18 +54,14 @@ HWND Child(HWND parent, const wchar_t* windowClass, const wchar_t* text, DWORD s
     return control;
 }
 
-std::wstring WindowText(HWND window) {
-    const int length = GetWindowTextLengthW(window);
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), length + 1)));
-    return text;
-}
-
-bool IsPushButton(HWND window) {
-    wchar_t name[16] = {};
-    if (!GetClassNameW(window, name, 16) || lstrcmpiW(name, L"Button") != 0) return false;
-    const auto type = GetWindowLongW(window, GWL_STYLE) & BS_TYPEMASK;
-    return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
+// The described control, with its caption and place; extraHeight is what a
+// combo box adds for its dropped list, inset what its parent's edge takes.
+HWND Described(HWND parent, std::string_view name, const wchar_t* windowClass, DWORD style, DWORD exStyle, int id,
+               HFONT font, int extraHeight = 0, int inset = 0) {
+    const ControlLayout& described = MainWindowLayout.Control(name);
+    const ControlRect& place = described.Place;
+    return Child(parent, windowClass, Wide(described.Caption).c_str(), style, exStyle, place.X - inset,
+                 place.Y - inset, place.Width, place.Height + extraHeight, id, font);
 }
 
 }  // namespace
@@ -118,7 +114,7 @@ TForm1::TForm1(WindowEnvironment environment)
     }
     RECT outer{0, 0, ClientWidth, ClientHeight};
     AdjustWindowRectEx(&outer, WindowStyle, FALSE, WindowExStyle);
-    window_ = CreateWindowExW(WindowExStyle, WindowClass, L"Korvalen 1.1", WindowStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+    window_ = CreateWindowExW(WindowExStyle, WindowClass, Wide(MainWindowLayout.Title).c_str(), WindowStyle, CW_USEDEFAULT, CW_USEDEFAULT,
                               outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr, instance, this);
     if (!window_) {
         if (remapImages.valid()) remapImages_ = remapImages.get();
@@ -154,32 +150,20 @@ void TForm1::CreateControls() {
     // The window's font is made before its controls, which take it as they are made.
     font_ = Font(CreateFontW(-14, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                              CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"MS Sans Serif"));
-    smallFont_ = Font(CreateFontW(-9, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, RUSSIAN_CHARSET, OUT_DEFAULT_PRECIS,
-                                  CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"Small Fonts"));
+    speedButton_.MakeFont();
     HFONT font = font_.Get();
 
     // Made in tab order, which is the order Tab walks them.
     auto& c = controls_;
-    // A combo box's height includes its dropped-down list: four items.
-    c.ComboBox1 = Child(window_, WC_COMBOBOXW, L"", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP | WS_GROUP,
-                        0, 72, 32, 57, 24 + 4 * ItemHeight + 2, IdComboBox1, font);
-    for (const wchar_t* item : {L"0", L"90", L"180", L"270"}) {
-        SendMessageW(c.ComboBox1, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
-    }
-    SendMessageW(c.ComboBox1, CB_SETITEMHEIGHT, 0, ItemHeight);
-    SetWindowTextW(c.ComboBox1, L"0");
-    COMBOBOXINFO angleInfo{};
-    angleInfo.cbSize = sizeof angleInfo;
-    if (GetComboBoxInfo(c.ComboBox1, &angleInfo)) angleEdit_ = angleInfo.hwndItem;
+    angleBox_.Create(window_, IdComboBox1, font);
+    c.ComboBox1 = angleBox_.Box();
 
-    c.Button3 = Child(window_, WC_BUTTONW, L"Строка..", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 0, 72, 64, 81, 25,
-                      IdButton3, font);
-    c.Button1 = Child(window_, WC_BUTTONW, L"В буфер", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 0, 72, 96, 81, 25,
-                      IdButton1, font);
+    c.Button3 = Described(window_, "Button3", WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 0, IdButton3, font);
+    c.Button1 = Described(window_, "Button1", WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 0, IdButton1, font);
 
-    c.TrackBar1 = Child(window_, TRACKBAR_CLASSW, L"",
-                        TBS_HORZ | TBS_BOTTOM | TBS_AUTOTICKS | TBS_FIXEDLENGTH | WS_TABSTOP | WS_GROUP, 0, 5, 140,
-                        150, 30, IdTrackBar1, font);
+    c.TrackBar1 = Described(window_, "TrackBar1", TRACKBAR_CLASSW,
+                            TBS_HORZ | TBS_BOTTOM | TBS_AUTOTICKS | TBS_FIXEDLENGTH | WS_TABSTOP | WS_GROUP, 0,
+                            IdTrackBar1, font);
     SendMessageW(c.TrackBar1, TBM_SETRANGE, FALSE, MAKELPARAM(1, ModelCount));
     SendMessageW(c.TrackBar1, TBM_SETPAGESIZE, 0, 8);
     SendMessageW(c.TrackBar1, TBM_SETLINESIZE, 0, 1);
@@ -187,8 +171,8 @@ void TForm1::CreateControls() {
     SendMessageW(c.TrackBar1, TBM_SETTHUMBLENGTH, 15, 0);
     SendMessageW(c.TrackBar1, TBM_SETPOS, TRUE, 1);
 
-    c.ComboBoxEx1 = Child(window_, WC_COMBOBOXEXW, L"", CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP | WS_GROUP, 0, 8, 173,
-                          145, 25 + RemapVisibleItems * ItemHeight + 2, IdComboBoxEx1, font);
+    c.ComboBoxEx1 = Described(window_, "ComboBoxEx1", WC_COMBOBOXEXW, CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP | WS_GROUP,
+                              0, IdComboBoxEx1, font, RemapVisibleItems * ItemHeight + 2);
     SendMessageW(c.ComboBoxEx1, CBEM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(remapImages_));
     for (int index = 0; index < RemapItemCount; ++index) {
         std::wstring caption = Wide(RemapItemCaption(index));
@@ -210,24 +194,23 @@ void TForm1::CreateControls() {
     }
     SendMessageW(c.ComboBoxEx1, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);  // no selection until the settings give one
 
-    const wchar_t* captions[] = {L"Быстрая", L"Медленная", L"Любая"};
+    const std::string_view radios[] = {"RadioButton1", "RadioButton2", "RadioButton3"};
     for (int i = 0; i < 3; ++i) {
         // Only the checked one becomes a tab stop (CheckRadio).
         c.RadioButtons[static_cast<std::size_t>(i)] =
-            Child(window_, WC_BUTTONW, captions[i], BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP : 0), 0, 16, 216 + 16 * i,
-                  113, 17, IdRadioButton1 + i, font);
+            Described(window_, radios[i], WC_BUTTONW, BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP : 0), 0,
+                      IdRadioButton1 + i, font);
     }
 
     // Made last, so it lies under the radio buttons, and clipped by them.
-    c.Panel1 = Child(window_, PanelClass, L"", WS_GROUP | WS_CLIPCHILDREN, WS_EX_STATICEDGE | WS_EX_CONTROLPARENT, 5,
-                     208, 150, 97, IdPanel1, font);
+    c.Panel1 = Described(window_, "Panel1", PanelClass, WS_GROUP | WS_CLIPCHILDREN,
+                         WS_EX_STATICEDGE | WS_EX_CONTROLPARENT, IdPanel1, font);
     SetWindowLongPtrW(c.Panel1, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     // The edge takes a pixel on each side inside the panel's 150 x 97.
-    c.Button2 = Child(c.Panel1, WC_BUTTONW, L"Случайный выбор", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 0, 9 - 1, 63 - 1,
-                      132, 25, IdButton2, font);
+    c.Button2 = Described(c.Panel1, "Button2", WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 0, IdButton2, font,
+                          0, 1);
 
     for (HWND control : {c.Button1, c.Button3}) SetWindowSubclass(control, &TForm1::ControlProc, 1, reinterpret_cast<DWORD_PTR>(this));
-    if (angleEdit_) SetWindowSubclass(angleEdit_, &TForm1::ControlProc, 2, reinterpret_cast<DWORD_PTR>(this));
     // The remap list's edit box and combo box take its keys; its dropped
     // list is sized as it drops.
     for (HWND part :
@@ -239,40 +222,23 @@ void TForm1::CreateControls() {
 
 void TForm1::CreateHints() {
     if (controls_.Hints) return;
-    HWND hints = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr,
-                                 GetModuleHandleW(nullptr), nullptr);
+    HWND hints = CreateHintWindow(window_);
     controls_.Hints = hints;
     if (!hints) return;
-    SendMessageW(hints, TTM_SETDELAYTIME, TTDT_INITIAL, HintDelay);
-    SendMessageW(hints, TTM_SETDELAYTIME, TTDT_AUTOPOP, HintDuration);
-    SendMessageW(hints, TTM_SETMAXTIPWIDTH, 0, 400);  // the settings summary has three lines
-
-    const auto add = [&](HWND control, UINT flags, UINT_PTR id, RECT place) {
-        TTTOOLINFOW tool{};
-        tool.cbSize = sizeof tool;
-        tool.uFlags = flags | TTF_SUBCLASS;
-        tool.hwnd = window_;
-        tool.uId = id;
-        tool.rect = place;
-        tool.lpszText = LPSTR_TEXTCALLBACKW;
-        (void)control;
-        SendMessageW(hints, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-    };
     // The speed button has no window: a place on the window's surface.
-    add(nullptr, 0, SpeedButton1Tool, SpeedButton1Place);
+    AddPlaceHint(hints, window_, SpeedButton1Tool, SpeedButton::Place);
     std::vector<HWND> windows{window_, controls_.ComboBox1, controls_.Button3, controls_.Button1,
                               controls_.TrackBar1, controls_.ComboBoxEx1, controls_.Panel1, controls_.Button2};
     for (HWND radio : controls_.RadioButtons) windows.push_back(radio);
     // The parts inside the combo boxes get the pointer, not the boxes themselves.
-    if (angleEdit_) windows.push_back(angleEdit_);
+    if (angleBox_.Edit()) windows.push_back(angleBox_.Edit());
     if (HWND combo = reinterpret_cast<HWND>(SendMessageW(controls_.ComboBoxEx1, CBEM_GETCOMBOCONTROL, 0, 0))) {
         windows.push_back(combo);
     }
     if (HWND edit = reinterpret_cast<HWND>(SendMessageW(controls_.ComboBoxEx1, CBEM_GETEDITCONTROL, 0, 0))) {
         windows.push_back(edit);
     }
-    for (HWND control : windows) add(control, TTF_IDISHWND, reinterpret_cast<UINT_PTR>(control), RECT{});
+    for (HWND control : windows) AddWindowHint(hints, window_, control, LPSTR_TEXTCALLBACKW);
 }
 
 std::string TForm1::HintFor(HWND control) const {
@@ -322,7 +288,9 @@ void TForm1::LoadPictures(const std::string& programDir) {
 
 void TForm1::FreePictures() { pictures_.FreePictures(); }
 
-PictureBoxSize TForm1::PictureBox() const { return {pictures_.MaxPictureWidth(), pictures_.PictureBoxHeight()}; }
+PictureBoxSize TForm1::PictureBox() const { return pictures_.Box(); }
+
+std::optional<PictureSize> TForm1::PictureSizeOf(std::int32_t model) const { return pictures_.SizeOf(model); }
 
 void TForm1::ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon) {
     win32::ShowMessage(window_, text, caption, icon);
@@ -401,9 +369,8 @@ void TForm1::CheckRadioButton(std::int32_t searchMode) {
     checkedRadio_ = which;
     for (HWND radio : controls_.RadioButtons) {
         SendMessageW(radio, BM_SETCHECK, radio == chosen ? BST_CHECKED : BST_UNCHECKED, 0);
-        // Windows makes only the checked button of a group a tab stop.
         const LONG style = GetWindowLongW(radio, GWL_STYLE);
-        SetWindowLongW(radio, GWL_STYLE, radio == chosen ? style | WS_TABSTOP : style & ~WS_TABSTOP);
+        SetWindowLongW(radio, GWL_STYLE, RadioButtonTabStop(radio == chosen) ? style | WS_TABSTOP : style & ~WS_TABSTOP);
     }
     if (wasChecked) return;
     switch (which) {
@@ -413,38 +380,7 @@ void TForm1::CheckRadioButton(std::int32_t searchMode) {
     }
 }
 
-void TForm1::SetAngleText(std::string_view text) {
-    // Text set this way sends no edit notification, so ComboBox1Change does not run.
-    SetWindowTextW(controls_.ComboBox1, Wide(text).c_str());
-}
-
-std::string TForm1::AngleText() const { return Utf8(WindowText(controls_.ComboBox1)); }
-
-bool TForm1::AngleBoxFocused() const {
-    HWND focus = GetFocus();
-    return focus && (focus == controls_.ComboBox1 || IsChild(controls_.ComboBox1, focus));
-}
-
-// Typed text is completed against the items, the completed part selected,
-// so typing goes on over it; removing text completes nothing.
-void TForm1::CompleteAngleText() {
-    if (deletingAngleText_) return;
-    const std::wstring typed = WindowText(controls_.ComboBox1);
-    if (typed.empty()) return;
-    DWORD start = 0, end = 0;
-    SendMessageW(controls_.ComboBox1, CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    if (end != typed.size()) return;  // typing inside the text
-    const LRESULT found =
-        SendMessageW(controls_.ComboBox1, CB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(typed.c_str()));
-    if (found == CB_ERR) return;
-    const LRESULT length = SendMessageW(controls_.ComboBox1, CB_GETLBTEXTLEN, static_cast<WPARAM>(found), 0);
-    if (length <= static_cast<LRESULT>(typed.size())) return;
-    std::wstring item(static_cast<std::size_t>(length) + 1, L'\0');
-    SendMessageW(controls_.ComboBox1, CB_GETLBTEXT, static_cast<WPARAM>(found), reinterpret_cast<LPARAM>(item.data()));
-    item.resize(static_cast<std::size_t>(length));
-    SetWindowTextW(controls_.ComboBox1, item.c_str());
-    SendMessageW(controls_.ComboBox1, CB_SETEDITSEL, 0, MAKELPARAM(typed.size(), -1));
-}
+void TForm1::SetAngleText(std::string_view text) { angleBox_.SetText(text); }
 
 bool TForm1::PreviewKey(const MSG& message) {
     if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) return false;
@@ -453,20 +389,14 @@ bool TForm1::PreviewKey(const MSG& message) {
     return true;
 }
 
-bool TForm1::PressFocusedButton(const MSG& message) {
-    if (message.message != WM_KEYDOWN || message.wParam != VK_RETURN || !window_) return false;
-    HWND focus = GetFocus();
-    if (!focus || !IsChild(window_, focus) || !IsPushButton(focus)) return false;
-    SendMessageW(focus, BM_CLICK, 0, 0);
-    return true;
-}
+bool TForm1::PressFocusedButton(const MSG& message) { return DialogNavigation::PressFocusedButton(window_, message); }
 
 void TForm1::FormKeyDown(WPARAM key) {
     const unsigned modifiers = (GetKeyState(VK_SHIFT) < 0 ? ModShift : 0u) | (GetKeyState(VK_CONTROL) < 0 ? ModCtrl : 0u) |
                                (GetKeyState(VK_MENU) < 0 ? ModAlt : 0u) |
                                (GetKeyState(VK_LWIN) < 0 || GetKeyState(VK_RWIN) < 0 ? ModWin : 0u);
     // Letters come by virtual-key code, which Windows keeps Latin under any layout.
-    logic_.FormKeyDown(static_cast<std::uint16_t>(key), modifiers, AngleBoxFocused() ? Focused::AngleBox : Focused::Other);
+    logic_.FormKeyDown(static_cast<std::uint16_t>(key), modifiers, angleBox_.Focused() ? Focused::AngleBox : Focused::Other);
 }
 
 void TForm1::RedrawModelView() {
@@ -483,58 +413,29 @@ void TForm1::DrawSurface(HDC dc, const ModelView& view) {
     buffer.Select(image.Get());
     HDC surface = buffer.Get();
     FillRect(surface, &client, GetSysColorBrush(COLOR_BTNFACE));
-    DrawModelBox(surface, view.Model);
+    DrawModelBox(surface, view);
 
     HGDIOBJ oldFont = SelectObject(surface, font_.Get());
     SetBkMode(surface, OPAQUE);
     SetBkColor(surface, GetSysColor(COLOR_BTNFACE));
     SetTextColor(surface, GetSysColor(COLOR_WINDOWTEXT));
     const std::wstring wideName(view.Name.begin(), view.Name.end());
-    TextOutW(surface, pictures_.MaxPictureWidth() + 10, 10, wideName.c_str(), static_cast<int>(wideName.size()));
+    TextOutW(surface, view.NameAt.X, view.NameAt.Y, wideName.c_str(), static_cast<int>(wideName.size()));
     SelectObject(surface, oldFont);
-    DrawSpeedButton(surface);
+    speedButton_.Draw(surface);
 
     BitBlt(dc, 0, 0, client.right, client.bottom, surface, 0, 0, SRCCOPY);
 }
 
-void TForm1::DrawModelBox(HDC dc, std::int32_t model) {
-    if (!pictures_.Loaded()) return;
-    const int boxWidth = pictures_.MaxPictureWidth();
-    const int boxHeight = pictures_.PictureBoxHeight();
+void TForm1::DrawModelBox(HDC dc, const ModelView& view) {
+    if (!view.Box) return;
     Brush grey(CreateSolidBrush(RGB(128, 128, 128)));
     HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
     HGDIOBJ oldBrush = SelectObject(dc, grey.Get());
-    // From (1, 1) to (boxWidth, boxHeight), the far edges excluded.
-    Rectangle(dc, 1, 1, boxWidth, boxHeight);
+    Rectangle(dc, view.Box->Left, view.Box->Top, view.Box->Right, view.Box->Bottom);
     SelectObject(dc, oldBrush);
     SelectObject(dc, oldPen);
-    const Picture& picture = pictures_.PictureOf(model);
-    // Centred on the box measured from 0, not from its frame.
-    pictures_.Draw(dc, model, boxWidth / 2 - picture.Width / 2, boxHeight / 2 - picture.Height / 2);
-}
-
-// A flat button: an edge only under the pointer, pressed in while held.
-void TForm1::DrawSpeedButton(HDC dc) {
-    RECT place = SpeedButton1Place;
-    FillRect(dc, &place, GetSysColorBrush(COLOR_BTNFACE));
-    if (speedDown_) {
-        DrawEdge(dc, &place, BDR_SUNKENOUTER, BF_RECT);
-    } else if (speedHot_) {
-        DrawEdge(dc, &place, BDR_RAISEDINNER, BF_RECT);
-    }
-    HGDIOBJ oldFont = SelectObject(dc, smallFont_.Get());
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
-    if (speedDown_) OffsetRect(&place, 1, 1);
-    DrawTextW(dc, L"?", 1, &place, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-    SelectObject(dc, oldFont);
-}
-
-void TForm1::SetSpeedButtonState(bool hot, bool down) {
-    if (hot == speedHot_ && down == speedDown_) return;
-    speedHot_ = hot;
-    speedDown_ = down;
-    InvalidateRect(window_, &SpeedButton1Place, FALSE);
+    pictures_.Draw(dc, view.Model, view.PictureAt.X, view.PictureAt.Y);
 }
 
 LRESULT CALLBACK TForm1::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -545,7 +446,7 @@ LRESULT CALLBACK TForm1::WindowProc(HWND window, UINT message, WPARAM wParam, LP
     }
     auto* self = reinterpret_cast<TForm1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (!self) return DefWindowProcW(window, message, wParam, lParam);
-    return self->Handle(message, wParam, lParam);
+    return self->OnMessage(message, wParam, lParam);
 }
 
 // The panel only holds Button2; what its button reports is the window's.
@@ -576,30 +477,14 @@ LRESULT CALLBACK TForm1::ControlProc(HWND control, UINT message, WPARAM wParam, 
             if (control == self->controls_.Button1) self->logic_.Button1MouseMove();
             if (control == self->controls_.Button3) self->logic_.Button3MouseMove();
             break;
-        case WM_KEYDOWN:
-            if (control == self->angleEdit_ && wParam == VK_DELETE) self->deletingAngleText_ = true;
-            break;
-        case WM_CHAR:
-            if (control == self->angleEdit_) self->deletingAngleText_ = wParam == VK_BACK;
-            break;
-        case WM_CUT:
-        case WM_CLEAR:
-            if (control == self->angleEdit_) self->deletingAngleText_ = true;
-            break;
         default: break;
     }
     return DefSubclassProc(control, message, wParam, lParam);
 }
 
-LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT TForm1::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_PAINT: {
-            PAINTSTRUCT paint;
-            HDC dc = BeginPaint(window_, &paint);
-            DrawSurface(dc, logic_.FormPaint());
-            EndPaint(window_, &paint);
-            return 0;
-        }
+        case WM_PAINT: OnPaint(); return 0;
         case WM_ERASEBKGND: return 1;  // FormPaint covers all of it
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLORBTN:
@@ -613,61 +498,15 @@ LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             // Every notification the user causes, the end of a drag or key included.
             if (reinterpret_cast<HWND>(lParam) == controls_.TrackBar1) logic_.TrackBar1Change(TrackBarPosition());
             return 0;
-        case WM_MOUSEMOVE: {
-            const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
-            logic_.FormMouseMove(x, y);
-            const POINT at{x, y};
-            const bool over = PtInRect(&SpeedButton1Place, at) != 0;
-            SetSpeedButtonState(over, speedDown_ && over);
-            TRACKMOUSEEVENT leave{sizeof leave, TME_LEAVE, window_, 0};
-            TrackMouseEvent(&leave);
-            return 0;
-        }
-        case WM_MOUSELEAVE:
-            if (GetCapture() != window_) SetSpeedButtonState(false, false);
-            return 0;
-        case WM_LBUTTONDOWN: {
-            const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-            if (PtInRect(&SpeedButton1Place, at)) {
-                SetCapture(window_);
-                SetSpeedButtonState(true, true);
-            }
-            return 0;
-        }
-        case WM_LBUTTONUP: {
-            const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-            const bool pressed = speedDown_;
-            if (GetCapture() == window_) ReleaseCapture();
-            const bool over = PtInRect(&SpeedButton1Place, at) != 0;
-            SetSpeedButtonState(over, false);
-            if (pressed && over) logic_.SpeedButton1Click();
-            return 0;
-        }
-        case WM_NEXTDLGCTL: {
-            // The dialog navigation asks the window to move the focus, as a dialog would.
-            HWND next = LOWORD(lParam) ? reinterpret_cast<HWND>(wParam)
-                                       : GetNextDlgTabItem(window_, GetFocus(), wParam != 0);
-            if (next) {
-                SetFocus(next);
-                if (SendMessageW(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessageW(next, EM_SETSEL, 0, -1);
-            }
-            return 0;
-        }
+        case WM_MOUSEMOVE: OnMouseMove(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
+        case WM_MOUSELEAVE: speedButton_.OnMouseLeave(window_); return 0;
+        case WM_LBUTTONDOWN: speedButton_.OnButtonDown(window_, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}); return 0;
+        case WM_LBUTTONUP: OnLeftButtonUp(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
+        case WM_NEXTDLGCTL: DialogNavigation::NextControl(window_, wParam, lParam); return 0;
         case WM_ACTIVATE:
-            // The focus comes back to the control that had it, as in a dialog.
-            if (LOWORD(wParam) == WA_INACTIVE) {
-                HWND focus = GetFocus();
-                if (focus && IsChild(window_, focus)) focusWhenInactive_ = focus;
-            } else if (focusWhenInactive_ && IsWindow(focusWhenInactive_) && !HIWORD(wParam)) {
-                SetFocus(focusWhenInactive_);
-                return 0;
-            }
+            if (navigation_.OnActivate(window_, wParam)) return 0;
             break;
-        case WM_WINDOWPOSCHANGED:
-            if (IsWindowVisible(window_) && !IsIconic(window_) && !IsZoomed(window_)) {
-                GetWindowRect(window_, &normalPlace_);
-            }
-            break;
+        case WM_WINDOWPOSCHANGED: KeepNormalPlace(); break;
         case CreateHintsMessage: CreateHints(); return 0;
         case WM_CLOSE: Close(); return 0;
         case WM_QUERYENDSESSION: return TRUE;
@@ -684,6 +523,28 @@ LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(window_, message, wParam, lParam);
 }
 
+void TForm1::OnPaint() {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window_, &paint);
+    DrawSurface(dc, logic_.FormPaint());
+    EndPaint(window_, &paint);
+}
+
+void TForm1::OnMouseMove(int x, int y) {
+    logic_.FormMouseMove(x, y);
+    speedButton_.OnMouseMove(window_, POINT{x, y});
+    TRACKMOUSEEVENT leave{sizeof leave, TME_LEAVE, window_, 0};
+    TrackMouseEvent(&leave);
+}
+
+void TForm1::OnLeftButtonUp(int x, int y) {
+    if (speedButton_.OnButtonUp(window_, POINT{x, y})) logic_.SpeedButton1Click();
+}
+
+void TForm1::KeepNormalPlace() {
+    if (IsWindowVisible(window_) && !IsIconic(window_) && !IsZoomed(window_)) GetWindowRect(window_, &normalPlace_);
+}
+
 void TForm1::OnCommand(HWND control, WORD code) {
     const auto& c = controls_;
     if (control == c.Button1 && code == BN_CLICKED) return logic_.Button1Click();
@@ -696,21 +557,7 @@ void TForm1::OnCommand(HWND control, WORD code) {
         return FollowRemapList();
     }
     if (control == c.ComboBox1) {
-        if (code == CBN_EDITCHANGE) {
-            CompleteAngleText();
-            deletingAngleText_ = false;
-            return logic_.ComboBox1Change(AngleText());
-        }
-        if (code == CBN_SELCHANGE) {
-            // The edit box takes the picked item's text only after this notification.
-            const LRESULT index = SendMessageW(c.ComboBox1, CB_GETCURSEL, 0, 0);
-            if (index == CB_ERR) return;
-            wchar_t item[8] = {};
-            if (SendMessageW(c.ComboBox1, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0) >= 8) return;
-            SendMessageW(c.ComboBox1, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(item));
-            SetWindowTextW(c.ComboBox1, item);
-            return logic_.ComboBox1Change(AngleText());
-        }
+        if (const auto text = angleBox_.OnCommand(code)) logic_.ComboBox1Change(*text);
     }
 }
 
@@ -718,7 +565,7 @@ LRESULT TForm1::OnNotify(const NMHDR& header) {
     if (header.hwndFrom == controls_.Hints && header.code == TTN_GETDISPINFOW) {
         auto& info = *reinterpret_cast<NMTTDISPINFOW*>(const_cast<NMHDR*>(&header));
         const std::string hint =
-            info.uFlags & TTF_IDISHWND ? HintFor(reinterpret_cast<HWND>(header.idFrom)) : std::string("О программе");
+            info.uFlags & TTF_IDISHWND ? HintFor(reinterpret_cast<HWND>(header.idFrom)) : std::string(MainWindowLayout.Control("SpeedButton1").Hint);
         shownHint_ = Wide(hint);
         info.lpszText = shownHint_.data();
         info.hinst = nullptr;

@@ -12,8 +12,12 @@
 
 #include "ui/main_window_logic.h"
 #include "ui/main_window_view.h"
+#include "ui/window_layout.h"
+#include "ui/win32/angle_box.h"
+#include "ui/win32/dialog_navigation.h"
 #include "ui/win32/gdi.h"
 #include "ui/win32/picture_set.h"
+#include "ui/win32/speed_button.h"
 
 namespace korvalen::ui::win32 {
 
@@ -31,8 +35,8 @@ struct WindowEnvironment {
 class TForm1 : private MainWindowView {
 public:
     // The client area as designed, in pixels on every screen.
-    static constexpr int ClientWidth = 162;
-    static constexpr int ClientHeight = 311;
+    static constexpr int ClientWidth = MainWindowLayout.ClientWidth;
+    static constexpr int ClientHeight = MainWindowLayout.ClientHeight;
 
     // Creates the window and its controls, hidden, and runs the creation
     // sequence (settings, pictures, controls in step with them).
@@ -62,7 +66,7 @@ public:
         HWND Panel1, Button2, Hints;
     };
     const ControlHandles& Controls() const { return controls_; }
-    static constexpr RECT SpeedButton1Place{136, 36, 151, 51};
+    static constexpr RECT SpeedButton1Place = SpeedButton::Place;
     // The hint a control shows now: its own, or the window's when it has none.
     std::string HintFor(HWND control) const;
     // How often a change of the remap list's item made by the user has run
@@ -90,6 +94,7 @@ private:
     void LoadPictures(const std::string& programDir) override;
     void FreePictures() override;
     PictureBoxSize PictureBox() const override;
+    std::optional<PictureSize> PictureSizeOf(std::int32_t model) const override;
     void ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon) override;
     void ShowErrorBox(std::string_view message) override;
     bool PutOnClipboard(std::string_view line) override;
@@ -98,7 +103,11 @@ private:
 
     static LRESULT CALLBACK ControlProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam,
                                         UINT_PTR id, DWORD_PTR self);
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void OnPaint();
+    void OnMouseMove(int x, int y);
+    void OnLeftButtonUp(int x, int y);
+    void KeepNormalPlace();
     void OnCommand(HWND control, WORD code);
     LRESULT OnNotify(const NMHDR& header);
     void FormKeyDown(WPARAM key);
@@ -106,29 +115,24 @@ private:
     void CreateControls();
     void CreateHints();
     int TrackBarPosition() const;
-    std::string AngleText() const;
-    bool AngleBoxFocused() const;
-    void CompleteAngleText();
     void FollowRemapList();
     void FitRemapDropDown(HWND list, WINDOWPOS& place) const;
 
     void DrawSurface(HDC dc, const ModelView& view);
-    void DrawModelBox(HDC dc, std::int32_t model);
-    void DrawSpeedButton(HDC dc);
-    void SetSpeedButtonState(bool hot, bool down);
+    void DrawModelBox(HDC dc, const ModelView& view);
 
     HWND window_ = nullptr;
     ControlHandles controls_{};
-    HWND angleEdit_ = nullptr;  // the edit box inside the angle box
+    AngleBox angleBox_;
+    SpeedButton speedButton_;
+    DialogNavigation navigation_;
     HWND remapList_ = nullptr;  // the remap list's dropped list
     Font font_;
-    Font smallFont_;
     HIMAGELIST remapImages_ = nullptr;
 
     WindowEnvironment environment_;
     MainWindowLogic logic_;
     PictureSet pictures_;
-    bool deletingAngleText_ = false;  // the last edit of the angle box removed text
     std::int32_t reportedRemap_ = -1;  // the remap item ComboBoxEx1Change last had
     int remapChangesReported_ = 0;
     int checkedRadio_ = -1;  // the radio button last checked, 0..2
@@ -138,9 +142,6 @@ private:
     std::string button3Hint_;
     std::wstring shownHint_;  // the tooltip reads the text from here
 
-    bool speedHot_ = false;
-    bool speedDown_ = false;
-    HWND focusWhenInactive_ = nullptr;
     // The last place while the window was neither minimised nor hidden:
     // minimised, Windows reports it at -32000.
     RECT normalPlace_{};

@@ -8,6 +8,7 @@
 
 #include "core/catalogue.h"
 #include "core/cp1251.h"
+#include "ui/window_layout.h"
 #include "window_fixture.h"
 
 namespace korvalen::ui::test {
@@ -82,18 +83,24 @@ TEST_F(MainWindow, LayoutAsDesigned) {
     EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_FALSE(form.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
-    const struct {
-        QWidget* widget;
-        QRect geometry;
-    } rows[] = {
-        {Controls().ComboBox1, {72, 32, 57, 24}},     {Controls().SpeedButton1, {136, 36, 15, 15}},
-        {Controls().Button3, {72, 64, 81, 25}},       {Controls().Button1, {72, 96, 81, 25}},
-        {Controls().TrackBar1, {5, 140, 150, 30}},    {Controls().ComboBoxEx1, {8, 173, 145, 25}},
-        {Controls().RadioButton1, {16, 216, 113, 17}}, {Controls().RadioButton2, {16, 232, 113, 17}},
-        {Controls().RadioButton3, {16, 248, 113, 17}}, {Controls().Panel1, {5, 208, 150, 97}},
-        {Controls().Button2, {9, 63, 132, 25}},
-    };
-    for (const auto& row : rows) EXPECT_EQ(row.widget->geometry(), row.geometry) << row.widget->objectName().toStdString();
+    // Every control where the window's description puts it, with its caption
+    // and its own hint, in the parent it names.
+    for (const ControlLayout& described : MainWindowLayout.Controls) {
+        const QString name = QString::fromUtf8(described.Name.data(), static_cast<qsizetype>(described.Name.size()));
+        SCOPED_TRACE(name.toStdString());
+        auto* control = form.findChild<QWidget*>(name);
+        ASSERT_NE(control, nullptr);
+        const ControlRect& place = described.Place;
+        EXPECT_EQ(control->geometry(), QRect(place.X, place.Y, place.Width, place.Height));
+        const QString parent = described.Parent.empty() ? QString() : QString::fromUtf8(described.Parent.data());
+        EXPECT_EQ(control->parentWidget(), parent.isEmpty() ? &form : form.findChild<QWidget*>(parent));
+        if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+            EXPECT_EQ(button->text().toStdString(), described.Caption);
+        }
+        if (!described.Hint.empty()) {
+            EXPECT_EQ(control->toolTip().toStdString(), described.Hint);
+        }
+    }
     EXPECT_EQ(Controls().Button2->parentWidget(), Controls().Panel1);
     EXPECT_EQ(Controls().RadioButton1->parentWidget(), &form);
     EXPECT_EQ(Controls().ComboBoxEx1->count(), 38);

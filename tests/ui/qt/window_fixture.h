@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "tests/temporary_folder.h"
-#include "ui/qt/main.h"
+#include "ui/qt/main_window.h"
 #include "ui/qt/message_box.h"
-#include "ui_main.h"
+#include "ui_main_window.h"
 
 namespace korvalen::ui::test {
 

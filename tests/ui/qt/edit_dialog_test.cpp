@@ -1,4 +1,5 @@
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -8,8 +9,8 @@
 #include <cmath>
 #include <functional>
 
-#include "ui/qt/edit.h"
-#include "ui_edit.h"
+#include "ui/qt/edit_dialog.h"
+#include "ui_edit_dialog.h"
 #include "window_fixture.h"
 
 namespace korvalen::ui::test {
@@ -236,20 +237,24 @@ TEST_F(TemplateDialog, LayoutScalesFromItsDesignDensity) {
     Edit([&](TForm2& dialog) {
         const double factor = dialog.screen()->logicalDotsPerInch() / TForm2::DesignedDotsPerInch;
         const auto scaled = [factor](int v) { return static_cast<int>(std::lround(v * factor)); };
-        const struct {
-            QWidget* widget;
-            QRect designed;
-        } rows[] = {
-            {dialog.Controls().Edit1, {5, 5, 340, 24}},    {dialog.Controls().Label1, {360, 8, 57, 25}},
-            {dialog.Controls().Edit2, {5, 40, 57, 24}},    {dialog.Controls().Label2, {72, 40, 97, 25}},
-            {dialog.Controls().Edit3, {168, 40, 49, 24}},  {dialog.Controls().Label3, {224, 40, 57, 25}},
-            {dialog.Controls().Button3, {272, 40, 25, 24}}, {dialog.Controls().Button1, {302, 40, 40, 24}},
-            {dialog.Controls().Button2, {347, 40, 75, 24}},
-        };
-        for (const auto& row : rows) {
-            const QRect expected(scaled(row.designed.x()), scaled(row.designed.y()), scaled(row.designed.width()),
-                                 scaled(row.designed.height()));
-            EXPECT_EQ(row.widget->geometry(), expected) << row.widget->objectName().toStdString();
+        EXPECT_EQ(dialog.windowTitle().toStdString(), TemplateDialogLayout.Title);
+        for (const ControlLayout& described : TemplateDialogLayout.Controls) {
+            const QString name = QString::fromUtf8(described.Name.data(), static_cast<qsizetype>(described.Name.size()));
+            SCOPED_TRACE(name.toStdString());
+            auto* control = dialog.findChild<QWidget*>(name);
+            ASSERT_NE(control, nullptr);
+            const ControlRect& place = described.Place;
+            EXPECT_EQ(control->geometry(),
+                      QRect(scaled(place.X), scaled(place.Y), scaled(place.Width), scaled(place.Height)));
+            if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+                EXPECT_EQ(button->text().toStdString(), described.Caption);
+            }
+            if (auto* label = qobject_cast<QLabel*>(control)) {
+                EXPECT_EQ(label->text().toStdString(), described.Caption);
+            }
+            if (auto* box = qobject_cast<QLineEdit*>(control)) {
+                EXPECT_EQ(box->maxLength(), described.MaxLength);
+            }
         }
         EXPECT_EQ(dialog.font().pixelSize(), scaled(14));
         EXPECT_TRUE(dialog.Controls().Button1->isDefault());

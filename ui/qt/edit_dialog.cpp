@@ -1,4 +1,4 @@
-#include "ui/qt/edit.h"
+#include "ui/qt/edit_dialog.h"
 
 #include <QKeyEvent>
 #include <QScreen>
@@ -8,10 +8,11 @@
 
 #include "core/cp1251.h"
 #include "ui/template_dialog_logic.h"
+#include "ui/qt/apply_layout.h"
 #include "ui/qt/design_font.h"
 #include "ui/qt/hint_style.h"
 #include "ui/qt/message_box.h"
-#include "ui_edit.h"
+#include "ui_edit_dialog.h"
 
 namespace korvalen::ui {
 namespace {
@@ -38,6 +39,10 @@ QString Text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), stat
 TForm2::TForm2(QWidget* owner, std::string dialogModelName)
     : QDialog(owner), ui_(std::make_unique<Ui::TForm2>()), dialogModelName_(std::move(dialogModelName)) {
     ui_->setupUi(this);
+    ApplyLayout(*this, TemplateDialogLayout);
+    resize(TemplateDialogLayout.ClientWidth, TemplateDialogLayout.ClientHeight);
+    // The labels keep their size when the dialog is resized.
+    for (QWidget* label : {ui_->Label1, ui_->Label2, ui_->Label3}) label->setFixedSize(label->size());
     setWindowFlags(Qt::Dialog | Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     QPalette colours = palette();
@@ -116,7 +121,8 @@ void TForm2::keyPressEvent(QKeyEvent* event) {
 }
 
 void TForm2::FormKeyDown(QKeyEvent& event) {
-    if (event.key() == Qt::Key_Escape && TemplateDialogLogic::FormKeyDown(0x1B)) {
+    // Esc closes the dialog with the cancel result.
+    if (event.key() == Qt::Key_Escape) {
         reject();
         event.accept();
         return;
@@ -130,7 +136,7 @@ void TForm2::Button1Click() {
         accept();
         return;
     }
-    ShowMessage(this, Text(verdict.Message), Text(ErrorCaption), IconWarning);
+    ShowMessage(this, Text(verdict.Message.Text), Text(verdict.Message.Caption), verdict.Message.Icon);
     QLineEdit* const boxes[] = {ui_->Edit1, ui_->Edit2, ui_->Edit3};
     FocusBox(boxes[static_cast<int>(verdict.Focus)]);
 }

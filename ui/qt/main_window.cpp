@@ -1,4 +1,4 @@
-#include "ui/qt/main.h"
+#include "ui/qt/main_window.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -15,15 +15,16 @@
 #include <vector>
 
 #include "core/catalogue.h"
+#include "ui/qt/apply_layout.h"
 #include "ui/qt/design_font.h"
-#include "ui/qt/edit.h"
+#include "ui/qt/edit_dialog.h"
 #include "ui/qt/hint_style.h"
 #include "ui/qt/message_box.h"
 #include "ui/qt/physical_keys.h"
 #include "ui/qt/remap_list.h"
 #include "ui/window_place.h"
-#include "ui_edit.h"
-#include "ui_main.h"
+#include "ui_edit_dialog.h"
+#include "ui_main_window.h"
 
 namespace korvalen::ui {
 namespace {
@@ -66,9 +67,10 @@ void TForm1::SetUpControls() {
     // made instead of being laid out again.
     setFont(DesignFont(14));
     ui_->setupUi(this);
+    ApplyLayout(*this, MainWindowLayout);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
-    setFixedSize(162, 311);
+    setFixedSize(MainWindowLayout.ClientWidth, MainWindowLayout.ClientHeight);
     setAutoFillBackground(false);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
@@ -142,11 +144,10 @@ void TForm1::ConnectHandlers() {
     connect(ui_->ComboBox1, &QComboBox::activated, this, angleChanged);
     const auto onCheck = [this](QRadioButton* radio, void (MainWindowLogic::*handler)()) {
         connect(radio, &QRadioButton::toggled, this, [this, radio, handler](bool checked) {
-            // Windows makes only the checked button of a group a tab stop.
-            radio->setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus);
+            radio->setFocusPolicy(RadioButtonTabStop(checked) ? Qt::StrongFocus : Qt::ClickFocus);
             if (checked) (logic_.*handler)();
         });
-        radio->setFocusPolicy(radio->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+        radio->setFocusPolicy(RadioButtonTabStop(radio->isChecked()) ? Qt::StrongFocus : Qt::ClickFocus);
     };
     onCheck(ui_->RadioButton1, &MainWindowLogic::RadioButton1Click);
     onCheck(ui_->RadioButton2, &MainWindowLogic::RadioButton2Click);
@@ -244,7 +245,9 @@ void TForm1::LoadPictures(const std::string& programDir) {
 
 void TForm1::FreePictures() { pictures_.FreePictures(); }
 
-PictureBoxSize TForm1::PictureBox() const { return {pictures_.MaxPictureWidth(), pictures_.PictureBoxHeight()}; }
+PictureBoxSize TForm1::PictureBox() const { return pictures_.Box(); }
+
+std::optional<PictureSize> TForm1::PictureSizeOf(std::int32_t model) const { return pictures_.SizeOf(model); }
 
 void TForm1::ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon) {
     korvalen::ui::ShowMessage(this, Text(text), Text(caption), icon);
@@ -379,23 +382,20 @@ void TForm1::paintEvent(QPaintEvent*) {
 void TForm1::DrawModelView(QPainter& painter, const ModelView& view) {
     const QColor face = palette().color(QPalette::Button);
     painter.fillRect(rect(), face);
-    if (pictures_.Loaded()) {
-        const int boxWidth = pictures_.MaxPictureWidth();
-        const int boxHeight = pictures_.PictureBoxHeight();
-        // From (1, 1) to (boxWidth, boxHeight), the far edges excluded.
+    if (view.Box) {
+        const PaintRect& box = *view.Box;
         painter.setPen(QPen(Qt::black, 0));
         painter.setBrush(QColor(128, 128, 128));
-        painter.drawRect(QRect(1, 1, boxWidth - 2, boxHeight - 2));
+        // The outline covers one pixel more than the rectangle's size.
+        painter.drawRect(QRect(box.Left, box.Top, box.Right - box.Left - 1, box.Bottom - box.Top - 1));
         painter.setBrush(Qt::NoBrush);
-        const QImage& picture = pictures_.PictureOf(view.Model);
-        // Centred on the box measured from 0, not from its frame.
-        painter.drawImage(boxWidth / 2 - picture.width() / 2, boxHeight / 2 - picture.height() / 2, picture);
+        painter.drawImage(view.PictureAt.X, view.PictureAt.Y, pictures_.PictureOf(view.Model));
     }
     painter.setFont(font());
     painter.setPen(palette().color(QPalette::WindowText));
     painter.setBackgroundMode(Qt::OpaqueMode);
     painter.setBackground(face);
-    const QRect where(pictures_.MaxPictureWidth() + 10, 10, width(), height());
+    const QRect where(view.NameAt.X, view.NameAt.Y, width(), height());
     painter.drawText(where, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, Text(view.Name));
 }
 

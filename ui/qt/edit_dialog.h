@@ -8,6 +8,7 @@ class QLineEdit;
 #include <string>
 
 #include "ui/main_window_view.h"
+#include "ui/window_layout.h"
 
 namespace Ui {
 class TForm2;
@@ -22,7 +23,7 @@ class TForm2 : public QDialog {
 
 public:
     // Designed at this density; the dialog scales its font and controls to the screen's.
-    static constexpr double DesignedDotsPerInch = 125.0;
+    static constexpr double DesignedDotsPerInch = TemplateDialogDotsPerInch;
 
     // dialogModelName: the current model's identifier, for the help text.
     TForm2(QWidget* owner, std::string dialogModelName);

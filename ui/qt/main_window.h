@@ -72,6 +72,7 @@ private:
     void LoadPictures(const std::string& programDir) override;
     void FreePictures() override;
     PictureBoxSize PictureBox() const override;
+    std::optional<PictureSize> PictureSizeOf(std::int32_t model) const override;
     void ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon) override;
     void ShowErrorBox(std::string_view message) override;
     bool PutOnClipboard(std::string_view line) override;

@@ -1,0 +1,114 @@
+#pragma once
+
+// Each window of the program described once, for every front end: where each
+// control is, how large, its caption, its own hint, its place in the tab
+// order and its typing limit, and the window's title and size. Pixels at the
+// window's design density, in the client area of the control's parent.
+// Standard C++ only.
+
+#include <array>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "korvalen_version.h"
+#include "ui/template_dialog_logic.h"
+
+namespace korvalen::ui {
+
+struct ControlRect {
+    int X = 0;
+    int Y = 0;
+    int Width = 0;
+    int Height = 0;
+
+    constexpr int Right() const { return X + Width; }
+    constexpr int Bottom() const { return Y + Height; }
+    bool operator==(const ControlRect&) const = default;
+};
+
+struct ControlLayout {
+    std::string_view Name;  // as both front ends name the control
+    ControlRect Place;
+    std::string_view Caption;
+    std::string_view Hint;  // its own; a control without one shows its window's
+    int TabOrder = 0;       // 1, 2, ... as Tab walks them; 0 for no tab stop
+    int MaxLength = 0;      // what may be typed into an edit box; 0 for no limit
+    std::string_view Parent = {};  // empty for the window itself
+};
+
+struct WindowLayout {
+    std::string_view Title;
+    int ClientWidth = 0;
+    int ClientHeight = 0;
+    std::span<const ControlLayout> Controls;
+
+    // The control of that name, or null.
+    constexpr const ControlLayout* Find(std::string_view name) const {
+        for (const ControlLayout& control : Controls) {
+            if (control.Name == name) return &control;
+        }
+        return nullptr;
+    }
+    // The control of that name, which the window has.
+    constexpr const ControlLayout& Control(std::string_view name) const { return *Find(name); }
+    // The controls with a tab stop, in the order Tab walks them.
+    std::vector<const ControlLayout*> TabOrder() const;
+};
+
+// Every hint: shown once the pointer has rested, for a while, lines broken
+// at a width that holds the settings summary's three lines.
+struct HintTiming {
+    static constexpr int WakeUpDelay = 500;  // ms
+    static constexpr int Duration = 2500;    // ms
+    static constexpr int MaxWidth = 400;     // pixels
+};
+
+// Windows makes only the checked button of a group of radio buttons a tab
+// stop; the arrow keys move within the group.
+constexpr bool RadioButtonTabStop(bool checked) { return checked; }
+
+inline constexpr std::string_view MainWindowTitle = "Korvalen " KORVALEN_VERSION_SHOWN;
+
+namespace layout_detail {
+inline constexpr std::array MainWindowControls{
+    ControlLayout{"ComboBox1", {72, 32, 57, 24}, "", "", 1},
+    ControlLayout{"SpeedButton1", {136, 36, 15, 15}, "?", "О программе", 0},
+    ControlLayout{"Button3", {72, 64, 81, 25}, "Строка..", "", 2},
+    ControlLayout{"Button1", {72, 96, 81, 25}, "В буфер", "", 3},
+    ControlLayout{"TrackBar1", {5, 140, 150, 30}, "", "", 4},
+    ControlLayout{"ComboBoxEx1", {8, 173, 145, 25}, "", "", 5},
+    ControlLayout{"RadioButton1", {16, 216, 113, 17}, "Быстрая", "", 6},
+    ControlLayout{"RadioButton2", {16, 232, 113, 17}, "Медленная", "", 7},
+    ControlLayout{"RadioButton3", {16, 248, 113, 17}, "Любая", "", 8},
+    ControlLayout{"Panel1", {5, 208, 150, 97}, "", "", 0},
+    ControlLayout{"Button2", {9, 63, 132, 25}, "Случайный выбор", "", 9, 0, "Panel1"},
+};
+
+inline constexpr std::array TemplateDialogControls{
+    ControlLayout{"Edit1", {5, 5, 340, 24}, "", "Строка-шаблон. Можно оставить пустой.", 1,
+                  TemplateDialogLogic::TypedTemplateLimit},
+    ControlLayout{"Label1", {360, 8, 57, 25}, "шаблон", "", 0},
+    ControlLayout{"Edit2", {5, 40, 57, 24}, "", "Цвет модели. Допустимые значения - [0..35], пусто и \"RND\"", 2,
+                  TemplateDialogLogic::RemapAndAngleLimit},
+    ControlLayout{"Label2", {72, 40, 97, 25}, "цвет (remap)", "", 0},
+    ControlLayout{"Edit3", {168, 40, 49, 24}, "", "Угол поворота. Диапазон - [0..360] и пусто.", 3,
+                  TemplateDialogLogic::RemapAndAngleLimit},
+    ControlLayout{"Label3", {224, 40, 57, 25}, "угол", "", 0},
+    ControlLayout{"Button3", {272, 40, 25, 24}, "?", "", 4},
+    ControlLayout{"Button1", {302, 40, 40, 24}, "Да", "", 5},
+    ControlLayout{"Button2", {347, 40, 75, 24}, "Отмена", "", 6},
+};
+}  // namespace layout_detail
+
+// The main window: picture box, slider, remap list, angle box, buttons. Its
+// radio buttons belong to the window but lie over the panel, which holds
+// Button2.
+inline constexpr WindowLayout MainWindowLayout{MainWindowTitle, 162, 311, layout_detail::MainWindowControls};
+
+// The template dialog, designed at TemplateDialogDotsPerInch; each front end
+// scales it to the screen's density.
+inline constexpr WindowLayout TemplateDialogLayout{"Строка", 428, 74, layout_detail::TemplateDialogControls};
+inline constexpr double TemplateDialogDotsPerInch = 125.0;
+
+}  // namespace korvalen::ui
