@@ -40,14 +40,14 @@ public:
 // their fonts, texts, items and images, and nothing of the program: what any
 // window made of them costs.
 void AddControls(QWidget& window, Ui::TForm1& controls) {
-    window.setFont(korvalen::ui::DesignFont(14));
+    window.setFont(korvalen::ui::qt::DesignFont(14));
     controls.setupUi(&window);
-    korvalen::ui::ApplyLayout(window, korvalen::ui::MainWindowLayout);
-    controls.SpeedButton1->setFont(korvalen::ui::SmallFont(9));
+    korvalen::ui::qt::ApplyLayout(window, korvalen::ui::MainWindowLayout);
+    controls.SpeedButton1->setFont(korvalen::ui::qt::SmallFont(9));
     auto* remaps = new QStandardItemModel(korvalen::ui::RemapItemCount, 1, controls.ComboBoxEx1);
     for (int index = 0; index < korvalen::ui::RemapItemCount; ++index) {
-        remaps->setItem(index, new QStandardItem(QIcon(QPixmap::fromImage(korvalen::ui::RemapImage(index))),
-                                                 korvalen::ui::RemapCaption(index)));
+        remaps->setItem(index, new QStandardItem(QIcon(QPixmap::fromImage(korvalen::ui::qt::RemapImage(index))),
+                                                 korvalen::ui::qt::RemapCaption(index)));
     }
     controls.ComboBoxEx1->setModel(remaps);
     controls.ComboBoxEx1->setCurrentIndex(-1);
@@ -61,10 +61,10 @@ int main(int argc, char** argv) {
     int qtArgc = 1;
     if (std::strcmp(argv[1], "korvalen") == 0) {
         if (argc < 3) return 2;
-        korvalen::ui::WindowStart start;
+        korvalen::ui::qt::WindowStart start;
         start.ProgramDir = std::string(argv[2]) + "/";
         start.Showing = [&end](QWidget& window) { window.installEventFilter(&end); };
-        return korvalen::ui::RunWindow(qtArgc, argv, start);
+        return korvalen::ui::qt::RunWindow(qtArgc, argv, start);
     }
     const bool text = std::strcmp(argv[1], "text") == 0;
     const bool controls = std::strcmp(argv[1], "controls") == 0;

@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-namespace korvalen::ui {
+namespace korvalen::ui::qt {
 
 QPainterPath AppIconSign() {
     // A quick brush sign: a heavy downstroke, a sweep across it and a flick,
@@ -38,4 +38,4 @@ QImage AppIconImage(int side) {
     return image.convertToFormat(QImage::Format_Indexed8).convertToFormat(QImage::Format_RGB32);
 }
 
-}  // namespace korvalen::ui
+}  // namespace korvalen::ui::qt

@@ -6,7 +6,7 @@
 
 #include <array>
 
-namespace korvalen::ui {
+namespace korvalen::ui::qt {
 
 // The icon's drawing, on a black square of AppIconSide: the sign's strokes,
 // each drawn with every pen in turn, the widest first.
@@ -24,4 +24,4 @@ inline constexpr std::array<AppIconPen, 2> AppIconPens{
 // 48 x 48 unless another side is asked for.
 QImage AppIconImage(int side = AppIconSide);
 
-}  // namespace korvalen::ui
+}  // namespace korvalen::ui::qt

@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QWidget>
 
-namespace korvalen::ui {
+namespace korvalen::ui::qt {
 namespace {
 
 QString Text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
@@ -43,4 +43,4 @@ void ApplyLayout(QWidget& window, const WindowLayout& layout) {
     }
 }
 
-}  // namespace korvalen::ui
+}  // namespace korvalen::ui::qt

@@ -11,7 +11,7 @@
 #include <array>
 #include <cerrno>
 
-namespace korvalen::ui {
+namespace korvalen::ui::qt {
 namespace {
 
 constexpr std::array ClosingSignals{SIGTERM, SIGHUP, SIGINT};
@@ -72,4 +72,4 @@ void CloseOnSignals::Close() {
     window_->close();
 }
 
-}  // namespace korvalen::ui
+}  // namespace korvalen::ui::qt

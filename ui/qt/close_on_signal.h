@@ -8,7 +8,7 @@
 
 class QSocketNotifier;
 
-namespace korvalen::ui {
+namespace korvalen::ui::qt {
 
 // SIGTERM, SIGHUP and SIGINT, and the session manager's request at logout,
 // close the window the normal way, so the settings are saved and the program
@@ -34,4 +34,4 @@ private:
     std::unique_ptr<QSocketNotifier> notifier_;
 };
 
-}  // namespace korvalen::ui
+}  // namespace korvalen::ui::qt

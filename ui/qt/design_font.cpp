@@ -3,7 +3,7 @@
 #include <QFontDatabase>
 #include <QStringList>
 
-namespace korvalen::ui {
+namespace korvalen::ui::qt {
 namespace {
 
 // The first of families that is installed, alone. Given a list, Qt asks the
@@ -44,4 +44,4 @@ QFont SmallFont(int pixelSize) {
     return Font(families, pixelSize);
 }
 
-}  // namespace korvalen::ui
+}  // namespace korvalen::ui::qt

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace korvalen::ui {
+namespace korvalen::ui::qt {
 namespace {
 
 bool Set(const char* name) {
@@ -27,4 +27,4 @@ DisplayChoice ChooseDisplay(int argc, char** argv) {
     return ChooseDisplay(chosen, Set("DISPLAY"), Set("WAYLAND_DISPLAY"));
 }
 
-}  // namespace korvalen::ui
+}  // namespace korvalen::ui::qt

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace korvalen::ui {
+namespace korvalen::ui::qt {
 
 enum class DisplayChoice {
     AsIs,     // the user chose a platform, or there is one display kind
@@ -13,4 +13,4 @@ DisplayChoice ChooseDisplay(bool platformChosen, bool hasX11, bool hasWayland);
 // From the environment and the command line (-platform NAME).
 DisplayChoice ChooseDisplay(int argc, char** argv);
 
-}  // namespace korvalen::ui
+}  // namespace korvalen::ui::qt

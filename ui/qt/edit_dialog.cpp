@@ -14,7 +14,7 @@
 #include "ui/qt/message_box.h"
 #include "ui_edit_dialog.h"
 
-namespace korvalen::ui {
+namespace korvalen::ui::qt {
 namespace {
 
 constexpr int TypedTemplateLimit = TemplateDialogLogic::TypedTemplateLimit;
@@ -146,4 +146,4 @@ void TForm2::Button3Click() {
     ShowMessage(this, Text(help.Text), Text(help.Caption), help.Icon);
 }
 
-}  // namespace korvalen::ui
+}  // namespace korvalen::ui::qt

@@ -14,7 +14,7 @@ namespace Ui {
 class TForm2;
 }
 
-namespace korvalen::ui {
+namespace korvalen::ui::qt {
 
 // The template dialog: template, remap and angle edited in one place,
 // checked before they are taken. Made for one use and then destroyed.
@@ -53,4 +53,4 @@ private:
     std::string dialogModelName_;
 };
 
-}  // namespace korvalen::ui
+}  // namespace korvalen::ui::qt

@@ -1,6 +1,6 @@
 #include "ui/qt/hint_style.h"
 
-namespace korvalen::ui {
+namespace korvalen::ui::qt {
 
 int HintStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                          QStyleHintReturn* returnData) const {
@@ -8,4 +8,4 @@ int HintStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidg
     return QProxyStyle::styleHint(hint, option, widget, returnData);
 }
 
-}  // namespace korvalen::ui
+}  // namespace korvalen::ui::qt

@@ -4,7 +4,7 @@
 
 #include "ui/window_layout.h"
 
-namespace korvalen::ui {
+namespace korvalen::ui::qt {
 
 // Hints wake after half a second, as users of the window know them.
 class HintStyle : public QProxyStyle {
@@ -17,4 +17,4 @@ public:
                   QStyleHintReturn* returnData = nullptr) const override;
 };
 
-}  // namespace korvalen::ui
+}  // namespace korvalen::ui::qt

@@ -26,7 +26,7 @@
 #include "ui_edit_dialog.h"
 #include "ui_main_window.h"
 
-namespace korvalen::ui {
+namespace korvalen::ui::qt {
 namespace {
 
 constexpr int HintDuration = HintStyle::Duration;
@@ -250,12 +250,12 @@ PictureBoxSize TForm1::PictureBox() const { return pictures_.Box(); }
 std::optional<PictureSize> TForm1::PictureSizeOf(std::int32_t model) const { return pictures_.SizeOf(model); }
 
 void TForm1::ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon) {
-    korvalen::ui::ShowMessage(this, Text(text), Text(caption), icon);
+    qt::ShowMessage(this, Text(text), Text(caption), icon);
 }
 
 void TForm1::ShowErrorBox(std::string_view message) {
     // Platform errors carry file system paths, in the file system's encoding.
-    korvalen::ui::ShowErrorBox(this, FileName(std::string(message)));
+    qt::ShowErrorBox(this, FileName(std::string(message)));
 }
 
 bool TForm1::PutOnClipboard(std::string_view line) { return environment_.PutOnClipboard(Text(line)); }
@@ -399,4 +399,4 @@ void TForm1::DrawModelView(QPainter& painter, const ModelView& view) {
     painter.drawText(where, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, Text(view.Name));
 }
 
-}  // namespace korvalen::ui
+}  // namespace korvalen::ui::qt

@@ -20,7 +20,7 @@ namespace Ui {
 class TForm1;
 }
 
-namespace korvalen::ui {
+namespace korvalen::ui::qt {
 
 // What the main window takes from outside, so tests can give their own.
 struct WindowEnvironment {
@@ -107,4 +107,4 @@ private:
     std::optional<std::optional<WindowPlace>> closingPlace_;
 };
 
-}  // namespace korvalen::ui
+}  // namespace korvalen::ui::qt

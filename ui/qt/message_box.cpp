@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
-namespace korvalen::ui {
+namespace korvalen::ui::qt {
 namespace {
 
 MessageObserver& Observer() {
@@ -46,4 +46,4 @@ void ShowErrorBox(QWidget* owner, const QString& message) {
     ShowMessage(owner, message, name, IconError);
 }
 
-}  // namespace korvalen::ui
+}  // namespace korvalen::ui::qt

@@ -8,7 +8,7 @@
 
 class QWidget;
 
-namespace korvalen::ui {
+namespace korvalen::ui::qt {
 
 // One modal box with an OK button, owned by owner. Lines in text may be
 // separated by CR LF, as the program's texts are.
@@ -28,4 +28,4 @@ struct ShownMessage {
 using MessageObserver = std::function<void(const ShownMessage&)>;
 void SetMessageObserver(MessageObserver observer);
 
-}  // namespace korvalen::ui
+}  // namespace korvalen::ui::qt

@@ -4,7 +4,7 @@
 
 #include <array>
 
-namespace korvalen::ui {
+namespace korvalen::ui::qt {
 namespace {
 
 // X11 and Wayland key codes: the evdev code plus 8, in the order of the
@@ -28,4 +28,4 @@ char PhysicalLetter(const QKeyEvent& event) {
     return key >= Qt::Key_A && key <= Qt::Key_Z ? static_cast<char>('A' + (key - Qt::Key_A)) : 0;
 }
 
-}  // namespace korvalen::ui
+}  // namespace korvalen::ui::qt

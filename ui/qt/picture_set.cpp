@@ -13,7 +13,7 @@
 
 #include "core/bitmap_file.h"
 
-namespace korvalen::ui {
+namespace korvalen::ui::qt {
 
 QImage MaskedPicture(QImage image) {
     // Opaque 32-bit pixels are premultiplied ones already but for the alpha
@@ -133,4 +133,4 @@ QImage QtPictureKit::Placeholder() const {
     return MaskedPicture(image);
 }
 
-}  // namespace korvalen::ui
+}  // namespace korvalen::ui::qt

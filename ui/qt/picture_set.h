@@ -5,7 +5,7 @@
 
 #include "ui/picture_set.h"
 
-namespace korvalen::ui {
+namespace korvalen::ui::qt {
 
 // The picture ready for drawing, with the colour of its bottom-left pixel
 // left out; a null image when it cannot be held.
@@ -26,4 +26,4 @@ struct QtPictureKit {
 
 using PictureSet = BasicPictureSet<QtPictureKit>;
 
-}  // namespace korvalen::ui
+}  // namespace korvalen::ui::qt

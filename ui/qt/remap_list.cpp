@@ -7,7 +7,7 @@
 
 #include "ui/remap_items.h"
 
-namespace korvalen::ui {
+namespace korvalen::ui::qt {
 namespace {
 
 // The list, not its edit box, is told of the focus: the box is reached only
@@ -51,4 +51,4 @@ QImage RemapImage(int index) {
     return image;
 }
 
-}  // namespace korvalen::ui
+}  // namespace korvalen::ui::qt

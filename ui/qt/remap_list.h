@@ -8,7 +8,7 @@
 
 class QComboBox;
 
-namespace korvalen::ui {
+namespace korvalen::ui::qt {
 
 // Keeps the start of the caption in view in the list's edit box, the remap
 // number first, as the Windows list shows it: after every change of the
@@ -24,4 +24,4 @@ QString RemapCaption(int index);
 // last two.
 QImage RemapImage(int index);
 
-}  // namespace korvalen::ui
+}  // namespace korvalen::ui::qt

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace korvalen::ui {
+namespace korvalen::ui::qt {
 
 TrackBar::TrackBar(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
     connect(this, &QAbstractSlider::actionTriggered, this, [this] { userActionPending_ = true; });
@@ -65,4 +65,4 @@ void TrackBar::keyReleaseEvent(QKeyEvent* event) {
     }
 }
 
-}  // namespace korvalen::ui
+}  // namespace korvalen::ui::qt

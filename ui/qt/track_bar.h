@@ -2,7 +2,7 @@
 
 #include <QSlider>
 
-namespace korvalen::ui {
+namespace korvalen::ui::qt {
 
 // A horizontal slider that behaves as the Windows track bar users know:
 // Right, Down and Page Down move towards the maximum, Left, Up and Page Up
@@ -34,4 +34,4 @@ private:
     bool userActionPending_ = false;
 };
 
-}  // namespace korvalen::ui
+}  // namespace korvalen::ui::qt

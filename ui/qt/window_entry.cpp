@@ -18,7 +18,7 @@
 #include "ui/qt/hint_style.h"
 #include "ui/qt/main_window.h"
 
-namespace korvalen::ui {
+namespace korvalen::ui::qt {
 
 int RunWindow(int argc, char** argv, const WindowStart& start) {
     switch (ChooseDisplay(argc, argv)) {
@@ -65,4 +65,4 @@ int RunWindow(int argc, char** argv, const WindowStart& start) {
     return exitCode;
 }
 
-}  // namespace korvalen::ui
+}  // namespace korvalen::ui::qt

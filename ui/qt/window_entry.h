@@ -6,7 +6,7 @@
 
 class QWidget;
 
-namespace korvalen::ui {
+namespace korvalen::ui::qt {
 
 // What a start of the window may be given in place of the program's own, so
 // that the start-up benchmark times the program's own start.
@@ -19,4 +19,4 @@ struct WindowStart {
 // close, which saves the settings; the exit code.
 int RunWindow(int argc, char** argv, const WindowStart& start = {});
 
-}  // namespace korvalen::ui
+}  // namespace korvalen::ui::qt

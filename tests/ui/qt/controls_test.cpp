@@ -10,7 +10,7 @@
 #include "ui/qt/remap_list.h"
 #include "ui/qt/track_bar.h"
 
-namespace korvalen::ui {
+namespace korvalen::ui::qt {
 namespace {
 
 TEST(TrackBar, PositionFromCodeClampsAndReportsOnlyRealChanges) {
@@ -117,4 +117,4 @@ TEST(AppIcon, OpaqueBlackSquareWithAWhiteSignIn256Colours) {
 }
 
 }  // namespace
-}  // namespace korvalen::ui
+}  // namespace korvalen::ui::qt

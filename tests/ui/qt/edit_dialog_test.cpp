@@ -13,7 +13,7 @@
 #include "ui_edit_dialog.h"
 #include "window_fixture.h"
 
-namespace korvalen::ui::test {
+namespace korvalen::ui::qt::test {
 namespace {
 
 class TemplateDialog : public WindowTest {
@@ -272,9 +272,9 @@ TEST_F(TemplateDialog, LayoutScalesFromItsDesignDensity) {
 }
 
 }  // namespace
-}  // namespace korvalen::ui::test
+}  // namespace korvalen::ui::qt::test
 
-namespace korvalen::ui::test {
+namespace korvalen::ui::qt::test {
 namespace {
 
 TEST_F(TemplateDialog, EnterOnAFocusedButtonPressesThatButton) {
@@ -331,4 +331,4 @@ TEST_F(TemplateDialog, TheOffendingBoxIsSelectedSoTypingReplacesIt) {
 }
 
 }  // namespace
-}  // namespace korvalen::ui::test
+}  // namespace korvalen::ui::qt::test

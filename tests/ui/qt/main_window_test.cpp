@@ -11,7 +11,7 @@
 #include "ui/window_layout.h"
 #include "window_fixture.h"
 
-namespace korvalen::ui::test {
+namespace korvalen::ui::qt::test {
 namespace {
 
 std::string Fixture(const std::string& name) {
@@ -491,9 +491,9 @@ TEST_F(MainWindow, ReadOnlySettingsFile) {
 }
 
 }  // namespace
-}  // namespace korvalen::ui::test
+}  // namespace korvalen::ui::qt::test
 
-namespace korvalen::ui::test {
+namespace korvalen::ui::qt::test {
 namespace {
 
 TEST_F(MainWindow, EachKeyReachesFormKeyDownOnce) {
@@ -550,4 +550,4 @@ TEST_F(MainWindow, ControlsAreOpaqueOverATallPicture) {
 }
 
 }  // namespace
-}  // namespace korvalen::ui::test
+}  // namespace korvalen::ui::qt::test

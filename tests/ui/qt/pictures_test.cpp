@@ -8,7 +8,7 @@
 #include "ui/qt/picture_set.h"
 #include "window_fixture.h"
 
-namespace korvalen::ui::test {
+namespace korvalen::ui::qt::test {
 namespace {
 
 using korvalen::test::BitmapBuilder;
@@ -171,4 +171,4 @@ TEST(PictureSet, PlaceholderIsARedRingCrossedOnTransparentBlack) {
 }
 
 }  // namespace
-}  // namespace korvalen::ui::test
+}  // namespace korvalen::ui::qt::test

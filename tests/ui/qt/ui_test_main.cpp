@@ -13,6 +13,6 @@ int main(int argc, char** argv) {
     }
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
-    QApplication::setStyle(new korvalen::ui::HintStyle);
+    QApplication::setStyle(new korvalen::ui::qt::HintStyle);
     return RUN_ALL_TESTS();
 }

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace korvalen::ui::test {
+namespace korvalen::ui::qt::test {
 
 namespace fs = std::filesystem;
 
@@ -76,4 +76,4 @@ void WindowTest::Press(int key, Qt::KeyboardModifiers modifiers, quint32 scanCod
     QApplication::sendEvent(window, &release);
 }
 
-}  // namespace korvalen::ui::test
+}  // namespace korvalen::ui::qt::test

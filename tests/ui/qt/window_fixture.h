@@ -17,7 +17,7 @@
 #include "ui/qt/message_box.h"
 #include "ui_main_window.h"
 
-namespace korvalen::ui::test {
+namespace korvalen::ui::qt::test {
 
 // A portable folder with the sample pictures and, if given, a Settings.ini;
 // the window's message boxes and clipboard are recorded instead of shown.
@@ -53,4 +53,4 @@ private:
     std::unique_ptr<TForm1> form_;
 };
 
-}  // namespace korvalen::ui::test
+}  // namespace korvalen::ui::qt::test

@@ -5,7 +5,7 @@
 
 #include "window_fixture.h"
 
-namespace korvalen::ui::test {
+namespace korvalen::ui::qt::test {
 namespace {
 
 using WindowPlace = WindowTest;
@@ -79,4 +79,4 @@ TEST_F(WindowPlace, FirstStartShowsTheWholeWindow) {
 }
 
 }  // namespace
-}  // namespace korvalen::ui::test
+}  // namespace korvalen::ui::qt::test
