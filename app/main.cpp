@@ -21,4 +21,6 @@ int Korvalen(int argc, char** argv) {
 
 }  // namespace korvalen
 
-int main(int argc, char** argv) { return korvalen::Korvalen(argc, argv); }
+int main(int argc, char** argv) {
+    return korvalen::Korvalen(argc, argv);
+}

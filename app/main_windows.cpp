@@ -26,4 +26,6 @@ int Korvalen() {
 
 }  // namespace korvalen
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) { return korvalen::Korvalen(); }
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    return korvalen::Korvalen();
+}

@@ -30,7 +30,8 @@ public:
     bool eventFilter(QObject*, QEvent* event) override {
         // Queued, so that the paint this event starts is done and sent first.
         if (event->type() == QEvent::Paint) {
-            QMetaObject::invokeMethod(this, [] { std::_Exit(0); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [] { std::_Exit(0); }, Qt::QueuedConnection);
         }
         return false;
     }
@@ -46,8 +47,9 @@ void AddControls(QWidget& window, Ui::TForm1& controls) {
     controls.SpeedButton1->setFont(korvalen::ui::qt::SmallFont(9));
     auto* remaps = new QStandardItemModel(korvalen::ui::RemapItemCount, 1, controls.ComboBoxEx1);
     for (int index = 0; index < korvalen::ui::RemapItemCount; ++index) {
-        remaps->setItem(index, new QStandardItem(QIcon(QPixmap::fromImage(korvalen::ui::qt::RemapImage(index))),
-                                                 korvalen::ui::qt::RemapCaption(index)));
+        remaps->setItem(index,
+                        new QStandardItem(QIcon(QPixmap::fromImage(korvalen::ui::qt::RemapImage(index))),
+                                          korvalen::ui::qt::RemapCaption(index)));
     }
     controls.ComboBoxEx1->setModel(remaps);
     controls.ComboBoxEx1->setCurrentIndex(-1);
@@ -71,7 +73,8 @@ int main(int argc, char** argv) {
     if (!text && !controls && std::strcmp(argv[1], "bare") != 0) return 2;
     QApplication app(qtArgc, argv);
     QWidget window;
-    window.setFixedSize(korvalen::ui::MainWindowLayout.ClientWidth, korvalen::ui::MainWindowLayout.ClientHeight);
+    window.setFixedSize(korvalen::ui::MainWindowLayout.ClientWidth,
+                        korvalen::ui::MainWindowLayout.ClientHeight);
     Ui::TForm1 form;
     if (text) (new QComboBox(&window))->setEditable(true);
     if (controls) AddControls(window, form);

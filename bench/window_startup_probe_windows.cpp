@@ -1,7 +1,7 @@
 // One start of a window under Wine, up to its first paint: the program's
 // main window over a program folder, a bare Win32 window of the same size
-// and style, or that window with the main window's common controls alone. Prints the microseconds from the process's creation to the end
-// of the first paint, then ends at once (nothing is saved).
+// and style, or that window with the main window's common controls alone. Prints the microseconds from the
+// process's creation to the end of the first paint, then ends at once (nothing is saved).
 //
 //   window_startup_probe korvalen FOLDER\   |   window_startup_probe bare   |   window_startup_probe controls
 #include <windows.h>
@@ -43,10 +43,11 @@ LRESULT CALLBACK BareProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-HWND Control(HWND parent, const wchar_t* windowClass, const wchar_t* text, DWORD style, DWORD exStyle, int x, int y,
-             int width, int height, HFONT font) {
-    HWND control = CreateWindowExW(exStyle, windowClass, text, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, x, y,
-                                   width, height, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+HWND Control(HWND parent, const wchar_t* windowClass, const wchar_t* text, DWORD style, DWORD exStyle, int x,
+             int y, int width, int height, HFONT font) {
+    HWND control =
+        CreateWindowExW(exStyle, windowClass, text, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, x, y,
+                        width, height, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     return control;
 }
@@ -54,19 +55,22 @@ HWND Control(HWND parent, const wchar_t* windowClass, const wchar_t* text, DWORD
 // The main window's common controls alone, in their places, with their items
 // and images, and nothing of the program: what any window made of them costs.
 void AddControls(HWND window) {
-    HFONT font = CreateFontW(-14, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"MS Sans Serif");
-    HWND angle = Control(window, WC_COMBOBOXW, L"0", CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP, 0, 72, 32, 57, 90, font);
+    HFONT font =
+        CreateFontW(-14, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"MS Sans Serif");
+    HWND angle =
+        Control(window, WC_COMBOBOXW, L"0", CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP, 0, 72, 32, 57, 90, font);
     for (const wchar_t* item : {L"0", L"90", L"180", L"270"}) {
         SendMessageW(angle, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
     }
     Control(window, WC_BUTTONW, L"Строка..", BS_PUSHBUTTON | WS_TABSTOP, 0, 72, 64, 81, 25, font);
     Control(window, WC_BUTTONW, L"В буфер", BS_PUSHBUTTON | WS_TABSTOP, 0, 72, 96, 81, 25, font);
-    HWND slider = Control(window, TRACKBAR_CLASSW, L"", TBS_HORZ | TBS_BOTTOM | TBS_AUTOTICKS | WS_TABSTOP, 0, 5, 140,
-                          150, 30, font);
+    HWND slider = Control(window, TRACKBAR_CLASSW, L"", TBS_HORZ | TBS_BOTTOM | TBS_AUTOTICKS | WS_TABSTOP, 0,
+                          5, 140, 150, 30, font);
     SendMessageW(slider, TBM_SETRANGE, FALSE, MAKELPARAM(1, 64));
     SendMessageW(slider, TBM_SETTICFREQ, 7, 0);
-    HWND remaps = Control(window, WC_COMBOBOXEXW, L"", CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP, 0, 8, 173, 145, 205, font);
+    HWND remaps = Control(window, WC_COMBOBOXEXW, L"", CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP, 0, 8, 173, 145,
+                          205, font);
     HIMAGELIST images = ImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, 38, 0);
     for (int i = 0; i < 38; ++i) {
         HBITMAP image = CreateBitmap(16, 16, 1, 32, nullptr);
@@ -85,14 +89,16 @@ void AddControls(HWND window) {
     }
     SendMessageW(remaps, CB_SETCURSEL, 0, 0);
     const wchar_t* modes[] = {L"Быстрая", L"Медленная", L"Любая"};
-    for (int i = 0; i < 3; ++i) Control(window, WC_BUTTONW, modes[i], BS_AUTORADIOBUTTON, 0, 16, 216 + 16 * i, 113, 17, font);
+    for (int i = 0; i < 3; ++i)
+        Control(window, WC_BUTTONW, modes[i], BS_AUTORADIOBUTTON, 0, 16, 216 + 16 * i, 113, 17, font);
     HWND panel = Control(window, WC_STATICW, L"", 0, WS_EX_STATICEDGE, 5, 208, 150, 97, font);
     Control(panel, WC_BUTTONW, L"Случайный выбор", BS_PUSHBUTTON | WS_TABSTOP, 0, 8, 62, 132, 25, font);
 }
 
 int Bare(bool withControls) {
     if (withControls) {
-        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES | ICC_USEREX_CLASSES | ICC_STANDARD_CLASSES};
+        INITCOMMONCONTROLSEX controls{sizeof controls,
+                                      ICC_BAR_CLASSES | ICC_USEREX_CLASSES | ICC_STANDARD_CLASSES};
         InitCommonControlsEx(&controls);
     }
     WNDCLASSW type{};
@@ -104,8 +110,9 @@ int Bare(bool withControls) {
     constexpr DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
     RECT outer{0, 0, korvalen::ui::win32::TForm1::ClientWidth, korvalen::ui::win32::TForm1::ClientHeight};
     AdjustWindowRectEx(&outer, style, FALSE, WS_EX_TOPMOST);
-    HWND window = CreateWindowExW(WS_EX_TOPMOST, L"BareWindow", L"Bare", style, 200, 150, outer.right - outer.left,
-                                  outer.bottom - outer.top, nullptr, nullptr, type.hInstance, nullptr);
+    HWND window =
+        CreateWindowExW(WS_EX_TOPMOST, L"BareWindow", L"Bare", style, 200, 150, outer.right - outer.left,
+                        outer.bottom - outer.top, nullptr, nullptr, type.hInstance, nullptr);
     if (withControls) AddControls(window);
     ShowWindow(window, SW_SHOWNORMAL);
     UpdateWindow(window);

@@ -57,6 +57,8 @@ std::optional<std::int32_t> ReadInteger(std::string_view text) {
     return ReadDecimal(text);
 }
 
-std::string WriteInteger(std::int32_t value) { return std::to_string(value); }
+std::string WriteInteger(std::int32_t value) {
+    return std::to_string(value);
+}
 
 }  // namespace korvalen

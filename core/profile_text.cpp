@@ -135,7 +135,8 @@ void FindKeys(View<Char> text, std::vector<KeyPlace<Char>>& places) {
 
 template <typename Char>
 View<Char> Unquote(View<Char> value) {
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front()) {
         return value.substr(1, value.size() - 2);
     }
     return value;

@@ -56,7 +56,8 @@ bool IsRandomRemapText(std::string_view text) {
     if (text.size() != Word.size()) return false;
     for (std::size_t i = 0; i < Word.size(); ++i) {
         // Only a..z are upper-cased, never other letters.
-        const char upper = text[i] >= 'a' && text[i] <= 'z' ? static_cast<char>(text[i] - 'a' + 'A') : text[i];
+        const char upper =
+            text[i] >= 'a' && text[i] <= 'z' ? static_cast<char>(text[i] - 'a' + 'A') : text[i];
         if (upper != Word[i]) return false;
     }
     return true;

@@ -9,8 +9,8 @@
 
 namespace korvalen {
 
-inline constexpr std::int32_t RemapCount = 36;     // remap numbers 0..35
-inline constexpr std::int32_t RemapRandom = 36;    // a fresh random remap in every line
+inline constexpr std::int32_t RemapCount = 36;   // remap numbers 0..35
+inline constexpr std::int32_t RemapRandom = 36;  // a fresh random remap in every line
 inline constexpr std::int32_t RemapNone = 37;
 
 enum SearchModes : std::int32_t { SearchFast = 1, SearchSlow = 2, SearchAny = 3 };

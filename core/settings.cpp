@@ -31,11 +31,14 @@ constexpr IntegerKey TopKey{"Position", "Top", WindowPlace{}.Top, -20, 1020};
 constexpr IntegerKey LastModelKey{"Model", "LastModel", SelectionState{}.CurrentModel, 1, 64};
 constexpr IntegerKey AngleKey{"Model", "Angle", SelectionState{}.Angle, 0, 359};
 constexpr IntegerKey RemapKey{"Model", "Remap", SelectionState{}.RemapChoice, 0, RemapNone};
-constexpr IntegerKey SearchModeKey{"SearchMode", "SearchMode", SelectionState{}.SearchMode, SearchFast, SearchAny};
+constexpr IntegerKey SearchModeKey{"SearchMode", "SearchMode", SelectionState{}.SearchMode, SearchFast,
+                                   SearchAny};
 constexpr TextKey TemplateKey{"String", "String"};
 // Flags take any integer; non-zero is true.
-constexpr IntegerKey AngleEmptyKey{"String", "AngEmpty", SelectionState{}.AngleEmpty ? 1 : 0, INT32_MIN, INT32_MAX};
-constexpr IntegerKey RemapEmptyKey{"String", "RemEmpty", SelectionState{}.RemapEmpty ? 1 : 0, INT32_MIN, INT32_MAX};
+constexpr IntegerKey AngleEmptyKey{"String", "AngEmpty", SelectionState{}.AngleEmpty ? 1 : 0, INT32_MIN,
+                                   INT32_MAX};
+constexpr IntegerKey RemapEmptyKey{"String", "RemEmpty", SelectionState{}.RemapEmpty ? 1 : 0, INT32_MIN,
+                                   INT32_MAX};
 
 // The file is split once for all the keys a load reads, and once for all
 // the keys a save writes: a key at a time would split it again for each.
@@ -68,8 +71,12 @@ private:
     std::vector<std::optional<std::string>> values_;
 };
 
-ProfileKey Of(const IntegerKey& key) { return {key.Section, key.Key}; }
-ProfileKey Of(const TextKey& key) { return {key.Section, key.Key}; }
+ProfileKey Of(const IntegerKey& key) {
+    return {key.Section, key.Key};
+}
+ProfileKey Of(const TextKey& key) {
+    return {key.Section, key.Key};
+}
 
 class KeyWrites {
 public:
@@ -110,9 +117,9 @@ LoadedSettings LoadSettings(std::optional<std::string_view> fileBytes, Selection
         loaded.State = std::move(state);
         return loaded;
     }
-    const KeyValues file(*fileBytes,
-                         {Of(LeftKey), Of(TopKey), Of(LastModelKey), Of(AngleKey), Of(RemapKey),
-                          Of(SearchModeKey), Of(TemplateKey), Of(AngleEmptyKey), Of(RemapEmptyKey)});
+    const KeyValues file(
+        *fileBytes, {Of(LeftKey), Of(TopKey), Of(LastModelKey), Of(AngleKey), Of(RemapKey), Of(SearchModeKey),
+                     Of(TemplateKey), Of(AngleEmptyKey), Of(RemapEmptyKey)});
     loaded.FileFound = true;
     loaded.Place = {file.Integer(LeftKey), file.Integer(TopKey)};
     state.CurrentModel = file.Integer(LastModelKey);

@@ -38,7 +38,9 @@ private:
 
 }  // namespace
 
-WriteError RefusedWrite(const std::string& path) { return {"Unable to write to " + path}; }
+WriteError RefusedWrite(const std::string& path) {
+    return {"Unable to write to " + path};
+}
 
 bool WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -144,7 +146,9 @@ void RemoveStaleTemporaries(const std::string& folder, std::string_view fileName
 
 }  // namespace
 
-std::optional<std::string> ReadWholeFile(const std::string& path) { return ReadRegularFile(path).bytes; }
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+    return ReadRegularFile(path).bytes;
+}
 
 bool FolderWritable(const std::string& folder) {
     // A read-only mount refuses root too; the C library's answer below may

@@ -193,7 +193,8 @@ bool FolderWritable(const std::string& folder) {
     // handle closes, and one a killed process leaves the next save removes.
     std::wstring probe;
     return CreateOwnTemporary(Widen(folder), L"Settings.ini",
-                              FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, probe)
+                              FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE,
+                              probe)
         .Valid();
 }
 

@@ -3,7 +3,9 @@
 namespace korvalen::platform {
 namespace {
 
-bool Separates(wchar_t c) { return static_cast<unsigned long>(c) <= 0x20; }
+bool Separates(wchar_t c) {
+    return static_cast<unsigned long>(c) <= 0x20;
+}
 
 // Takes the argument at the front of rest off it.
 std::wstring TakeArgument(std::wstring_view& rest) {

@@ -22,7 +22,8 @@ SettingsFileSave SaveSettingsFile(const SettingsLocation& location,
     const bool exists = FileExists(path);
     const auto old = exists ? ReadWholeFile(path) : std::optional<std::string>("");
     if (!old) return {SettingsFileSave::Failed, RefusedWrite(path).Message};
-    if (const auto error = WriteFileAtomically(path, newBytes(*old))) return {SettingsFileSave::Failed, error->Message};
+    if (const auto error = WriteFileAtomically(path, newBytes(*old)))
+        return {SettingsFileSave::Failed, error->Message};
     return {};
 }
 

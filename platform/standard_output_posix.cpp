@@ -13,8 +13,12 @@ bool StandardOutputUsable() {
     return flags >= 0 && (flags & O_ACCMODE) != O_RDONLY;
 }
 
-bool WriteStandardOutput(std::string_view bytes) { return WriteAll(STDOUT_FILENO, bytes); }
+bool WriteStandardOutput(std::string_view bytes) {
+    return WriteAll(STDOUT_FILENO, bytes);
+}
 
-void IgnoreBrokenPipe() { signal(SIGPIPE, SIG_IGN); }
+void IgnoreBrokenPipe() {
+    signal(SIGPIPE, SIG_IGN);
+}
 
 }  // namespace korvalen::platform

@@ -10,13 +10,16 @@ namespace {
 // which is silent too.
 HANDLE OutputHandle() {
     const HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
-    if (handle == nullptr || handle == reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(0x10001))) return nullptr;
+    if (handle == nullptr || handle == reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(0x10001)))
+        return nullptr;
     return handle;
 }
 
 }  // namespace
 
-bool StandardOutputUsable() { return OutputHandle() != nullptr; }
+bool StandardOutputUsable() {
+    return OutputHandle() != nullptr;
+}
 
 // Straight to the handle, past the C runtime, whose text mode would turn LF
 // into CR LF.

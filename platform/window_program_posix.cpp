@@ -37,7 +37,8 @@ bool CutShort(const std::string& path) {
     if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return false;
     const auto fileSize = static_cast<std::uint64_t>(status.st_size);
     if (fileSize < EI_NIDENT || !ReadAt(fd, header.e_ident, EI_NIDENT, 0)) return false;
-    if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64) return false;
+    if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64)
+        return false;
     if (!ReadAt(fd, &header, sizeof header, 0) || header.e_phentsize != sizeof(Elf64_Phdr)) return true;
     const std::uint64_t tableSize = std::uint64_t{header.e_phnum} * sizeof(Elf64_Phdr);
     if (!Within(header.e_phoff, tableSize, fileSize)) return true;

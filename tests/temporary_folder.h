@@ -42,8 +42,8 @@ public:
         namespace fs = std::filesystem;
         std::error_code ignored;
         fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
-        for (auto entry = fs::recursive_directory_iterator(path_, ignored); entry != fs::recursive_directory_iterator();
-             entry.increment(ignored)) {
+        for (auto entry = fs::recursive_directory_iterator(path_, ignored);
+             entry != fs::recursive_directory_iterator(); entry.increment(ignored)) {
             if (entry->is_symlink(ignored)) continue;
             fs::permissions(entry->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
         }
@@ -52,7 +52,9 @@ public:
     TemporaryFolder(const TemporaryFolder&) = delete;
     TemporaryFolder& operator=(const TemporaryFolder&) = delete;
 
-    const std::filesystem::path& Path() const { return path_; }
+    const std::filesystem::path& Path() const {
+        return path_;
+    }
     // UTF-8, ending in the separator given, as the program's folders are passed.
     std::string Dir(char separator = static_cast<char>(std::filesystem::path::preferred_separator)) const {
         const std::u8string text = separator == '/' ? path_.generic_u8string() : path_.u8string();
@@ -68,7 +70,9 @@ public:
         file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         if (!file) throw std::runtime_error("cannot write " + std::string(relative));
     }
-    void MakeFolder(std::string_view relative) const { std::filesystem::create_directories(At(relative)); }
+    void MakeFolder(std::string_view relative) const {
+        std::filesystem::create_directories(At(relative));
+    }
 
 private:
     std::filesystem::path path_;

@@ -72,13 +72,15 @@ std::string IconFile(const QImage& indexed) {
     return out;
 }
 
-std::string Number(qreal value) { return QString::number(value, 'g', 6).toStdString(); }
+std::string Number(qreal value) {
+    return QString::number(value, 'g', 6).toStdString();
+}
 
 // The same square, sign and pens as the window's icon, as vectors.
 std::string IconSvg() {
-    using korvalen::ui::AppIconSide;
+    using korvalen::ui::qt::AppIconSide;
     std::string path;
-    const QPainterPath sign = korvalen::ui::AppIconSign();
+    const QPainterPath sign = korvalen::ui::qt::AppIconSign();
     for (int i = 0; i < sign.elementCount(); ++i) {
         const QPainterPath::Element element = sign.elementAt(i);
         if (!path.empty()) path += ' ';
@@ -95,7 +97,7 @@ std::string IconSvg() {
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
         side + "\" height=\"" + side + "\" viewBox=\"0 0 " + side + " " + side + "\">\n" +
         "  <rect width=\"" + side + "\" height=\"" + side + "\" fill=\"#000000\"/>\n";
-    for (const auto& pen : korvalen::ui::AppIconPens) {
+    for (const auto& pen : korvalen::ui::qt::AppIconPens) {
         char colour[8];
         std::snprintf(colour, sizeof colour, "#%02x%02x%02x", qRed(pen.Colour), qGreen(pen.Colour),
                       qBlue(pen.Colour));
@@ -124,7 +126,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "app_icon_file: a side of 16 to 1024 pixels, not %s\n", argv[2]);
             return 2;
         }
-        if (korvalen::ui::AppIconImage(side).save(QString::fromLocal8Bit(argv[3]), "PNG")) return 0;
+        if (korvalen::ui::qt::AppIconImage(side).save(QString::fromLocal8Bit(argv[3]), "PNG")) return 0;
         std::fprintf(stderr, "app_icon_file: cannot write %s\n", argv[3]);
         return 1;
     }
@@ -133,7 +135,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     // Painting on an image needs no application object and no display.
-    const QImage indexed = korvalen::ui::AppIconImage().convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
+    const QImage indexed =
+        korvalen::ui::qt::AppIconImage().convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
     if (indexed.width() != 48 || indexed.height() != 48 || indexed.colorCount() > 256) {
         std::fprintf(stderr, "app_icon_file: the icon is not 48 x 48 in 256 colours\n");
         return 1;

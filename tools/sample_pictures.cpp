@@ -24,7 +24,8 @@ enum class Kind { Car, Sports, Van, Truck, Bus, Tank, Scooter, Jeep, Limo };
 
 Kind KindOf(std::string_view name) {
     const auto is = [&](std::initializer_list<std::string_view> names) {
-        for (auto n : names) if (n == name) return true;
+        for (auto n : names)
+            if (n == name) return true;
         return false;
     };
     if (is({"BUS"})) return Kind::Bus;
@@ -33,7 +34,8 @@ Kind KindOf(std::string_view name) {
     if (is({"JEEP", "GUNJEEP", "MONSTER", "PICKUP"})) return Kind::Jeep;
     if (is({"LIMO", "LIMO2", "ISETLIMO"})) return Kind::Limo;
     if (is({"BOXTRUCK", "FIRETRUK", "GTRUCK", "TANKER", "TOWTRUCK", "TRUKCAB1", "TRUKCAB2", "TRUKCONT",
-            "TRUKTRNS"})) return Kind::Truck;
+            "TRUKTRNS"}))
+        return Kind::Truck;
     if (is({"BANKVAN", "HOTDOG", "ICECREAM", "SWATVAN", "TVVAN", "VAN", "MEDICAR"})) return Kind::Van;
     return Kind::Car;
 }
@@ -109,7 +111,8 @@ void DrawVehicle(QPainter& p, Kind kind, const QRectF& area, QColor paint, std::
         p.setBrush(glass);
         p.drawRect(QRectF(cab.left() + 3, cab.top() + 4, cab.width() - 6, 6));
         p.setBrush(std::uniform_int_distribution<int>(0, 1)(random) ? dark : QColor(170, 170, 170));
-        p.drawRect(QRectF(body.left() + 1, cab.bottom() + 3, body.width() - 2, body.bottom() - cab.bottom() - 4));
+        p.drawRect(
+            QRectF(body.left() + 1, cab.bottom() + 3, body.width() - 2, body.bottom() - cab.bottom() - 4));
     } else if (kind == Kind::Bus) {
         p.setBrush(glass);
         p.drawRect(QRectF(body.left() + 4, body.top() + 3, body.width() - 8, 6));
@@ -119,7 +122,8 @@ void DrawVehicle(QPainter& p, Kind kind, const QRectF& area, QColor paint, std::
         // Windscreen, roof, rear window; a cabriolet shows its seats instead.
         const qreal length = body.height();
         const QRectF screen(body.left() + 4, body.top() + length * 0.28, body.width() - 8, length * 0.12);
-        const QRectF roof(body.left() + 4, screen.bottom(), body.width() - 8, length * (kind == Kind::Limo ? 0.4 : 0.26));
+        const QRectF roof(body.left() + 4, screen.bottom(), body.width() - 8,
+                          length * (kind == Kind::Limo ? 0.4 : 0.26));
         const QRectF rear(body.left() + 5, roof.bottom(), body.width() - 10, length * 0.08);
         p.setBrush(glass);
         p.drawRect(screen);

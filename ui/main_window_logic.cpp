@@ -10,7 +10,8 @@
 namespace korvalen::ui {
 
 std::string AboutText() {
-    return "Korvalen " KORVALEN_VERSION_SHOWN "\r\n"
+    return "Korvalen " KORVALEN_VERSION_SHOWN
+           "\r\n"
            "Автор: Korvalen contributors\r\n"
            "26.06.2008\r\n"
            "E-mail: korvalen@example.org\r\n"
@@ -35,7 +36,9 @@ std::string UnreadableSettingsText(std::string_view path, std::string_view reaso
     text += reason;
     text += ").\r\n\r\nПрограмма работает с настройками по умолчанию. ";
     if (savedTo.empty()) {
-        text += "Этот файл при выходе не будет перезаписан, поэтому изменения настроек за этот сеанс не сохранятся.";
+        text +=
+            "Этот файл при выходе не будет перезаписан, поэтому изменения настроек за этот сеанс не "
+            "сохранятся.";
     } else {
         text += "Настройки этого сеанса при выходе будут сохранены в файл\r\n";
         text += savedTo;
@@ -85,13 +88,14 @@ void MainWindowLogic::LoadSettings() {
         keepSettingsFile_ = start.WritePath == path;
         view_.ShowMessage(
             UnreadableSettingsText(
-                path, start.File.Outcome == platform::ProfileFile::TooLarge ? TooLargeReason() : start.File.Reason,
+                path,
+                start.File.Outcome == platform::ProfileFile::TooLarge ? TooLargeReason() : start.File.Reason,
                 keepSettingsFile_ ? std::string_view() : std::string_view(start.WritePath)),
             ErrorCaption, IconWarning);
     }
     const bool read = start.File.Outcome == platform::ProfileFile::Read;
-    const LoadedSettings loaded =
-        korvalen::LoadSettings(read ? std::optional<std::string_view>(start.File.Bytes) : std::nullopt, state_);
+    const LoadedSettings loaded = korvalen::LoadSettings(
+        read ? std::optional<std::string_view>(start.File.Bytes) : std::nullopt, state_);
     state_ = loaded.State;
     view_.MoveWindow(loaded.Place);
 }
@@ -142,15 +146,24 @@ void MainWindowLogic::ComboBox1Change(std::string_view text) {
     if (value && *value >= 0 && *value < 360) state_.Angle = *value;
 }
 
-void MainWindowLogic::RadioButton1Click() { state_.SearchMode = SearchFast; }
-void MainWindowLogic::RadioButton2Click() { state_.SearchMode = SearchSlow; }
-void MainWindowLogic::RadioButton3Click() { state_.SearchMode = SearchAny; }
-
-void MainWindowLogic::Button1Click() {
-    if (!view_.PutOnClipboard(BuildClipboardLine(state_, random_))) view_.ShowErrorBox("Cannot open clipboard");
+void MainWindowLogic::RadioButton1Click() {
+    state_.SearchMode = SearchFast;
+}
+void MainWindowLogic::RadioButton2Click() {
+    state_.SearchMode = SearchSlow;
+}
+void MainWindowLogic::RadioButton3Click() {
+    state_.SearchMode = SearchAny;
 }
 
-void MainWindowLogic::Button1MouseMove() { view_.SetHint(HintOf::Button1, BuildClipboardLine(state_, random_)); }
+void MainWindowLogic::Button1Click() {
+    if (!view_.PutOnClipboard(BuildClipboardLine(state_, random_)))
+        view_.ShowErrorBox("Cannot open clipboard");
+}
+
+void MainWindowLogic::Button1MouseMove() {
+    view_.SetHint(HintOf::Button1, BuildClipboardLine(state_, random_));
+}
 
 void MainWindowLogic::Button2Click() {
     const RandomPick pick =
@@ -159,13 +172,21 @@ void MainWindowLogic::Button2Click() {
     SelectRemap(pick.Remap);
 }
 
-void MainWindowLogic::Button3Click() { EditTemplate(); }
+void MainWindowLogic::Button3Click() {
+    EditTemplate();
+}
 
-void MainWindowLogic::Button3MouseMove() { view_.SetHint(HintOf::Button3, SettingsSummary(state_)); }
+void MainWindowLogic::Button3MouseMove() {
+    view_.SetHint(HintOf::Button3, SettingsSummary(state_));
+}
 
-void MainWindowLogic::SpeedButton1Click() { ShowAbout(); }
+void MainWindowLogic::SpeedButton1Click() {
+    ShowAbout();
+}
 
-void MainWindowLogic::ShowAbout() { view_.ShowMessage(AboutText(), "О программе", IconInformation); }
+void MainWindowLogic::ShowAbout() {
+    view_.ShowMessage(AboutText(), "О программе", IconInformation);
+}
 
 void MainWindowLogic::EditTemplate() {
     const auto texts =
@@ -235,7 +256,8 @@ ModelView MainWindowLogic::FormPaint() {
         // From (1, 1) to (width, height), the far edges excluded.
         view.Box = PaintRect{1, 1, box.MaxPictureWidth, box.PictureBoxHeight};
         // Centred on the box measured from 0, not from its frame.
-        view.PictureAt = {box.MaxPictureWidth / 2 - picture->Width / 2, box.PictureBoxHeight / 2 - picture->Height / 2};
+        view.PictureAt = {box.MaxPictureWidth / 2 - picture->Width / 2,
+                          box.PictureBoxHeight / 2 - picture->Height / 2};
     }
     view.NameAt = {box.MaxPictureWidth + 10, 10};
     return view;

@@ -31,9 +31,9 @@ struct ControlLayout {
     std::string_view Name;  // as both front ends name the control
     ControlRect Place;
     std::string_view Caption;
-    std::string_view Hint;  // its own; a control without one shows its window's
-    int TabOrder = 0;       // 1, 2, ... as Tab walks them; 0 for no tab stop
-    int MaxLength = 0;      // what may be typed into an edit box; 0 for no limit
+    std::string_view Hint;         // its own; a control without one shows its window's
+    int TabOrder = 0;              // 1, 2, ... as Tab walks them; 0 for no tab stop
+    int MaxLength = 0;             // what may be typed into an edit box; 0 for no limit
     std::string_view Parent = {};  // empty for the window itself
 };
 
@@ -66,7 +66,9 @@ struct HintTiming {
 
 // Windows makes only the checked button of a group of radio buttons a tab
 // stop; the arrow keys move within the group.
-constexpr bool RadioButtonTabStop(bool checked) { return checked; }
+constexpr bool RadioButtonTabStop(bool checked) {
+    return checked;
+}
 
 inline constexpr std::string_view MainWindowTitle = "Korvalen " KORVALEN_VERSION_SHOWN;
 
@@ -86,13 +88,25 @@ inline constexpr std::array MainWindowControls{
 };
 
 inline constexpr std::array TemplateDialogControls{
-    ControlLayout{"Edit1", {5, 5, 340, 24}, "", "Строка-шаблон. Можно оставить пустой.", 1,
+    ControlLayout{"Edit1",
+                  {5, 5, 340, 24},
+                  "",
+                  "Строка-шаблон. Можно оставить пустой.",
+                  1,
                   TemplateDialogLogic::TypedTemplateLimit},
     ControlLayout{"Label1", {360, 8, 57, 25}, "шаблон", "", 0},
-    ControlLayout{"Edit2", {5, 40, 57, 24}, "", "Цвет модели. Допустимые значения - [0..35], пусто и \"RND\"", 2,
+    ControlLayout{"Edit2",
+                  {5, 40, 57, 24},
+                  "",
+                  "Цвет модели. Допустимые значения - [0..35], пусто и \"RND\"",
+                  2,
                   TemplateDialogLogic::RemapAndAngleLimit},
     ControlLayout{"Label2", {72, 40, 97, 25}, "цвет (remap)", "", 0},
-    ControlLayout{"Edit3", {168, 40, 49, 24}, "", "Угол поворота. Диапазон - [0..360] и пусто.", 3,
+    ControlLayout{"Edit3",
+                  {168, 40, 49, 24},
+                  "",
+                  "Угол поворота. Диапазон - [0..360] и пусто.",
+                  3,
                   TemplateDialogLogic::RemapAndAngleLimit},
     ControlLayout{"Label3", {224, 40, 57, 25}, "угол", "", 0},
     ControlLayout{"Button3", {272, 40, 25, 24}, "?", "", 4},

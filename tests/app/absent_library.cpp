@@ -1,2 +1,4 @@
 // A library the unloadable window program needs and never finds.
-int KorvalenAbsentLibrary() { return 1; }
+int KorvalenAbsentLibrary() {
+    return 1;
+}

@@ -18,7 +18,9 @@ namespace fs = std::filesystem;
 
 using platform::win32::Handle;
 
-fs::path PathOf(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
+fs::path PathOf(const std::string& utf8) {
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
 
 // A pipe whose write end the child inherits.
 void ChildWritePipe(Handle& read, Handle& write) {
@@ -34,7 +36,9 @@ void ReadAvailable(const Handle& pipe, std::string& text) {
     DWORD available = 0;
     while (PeekNamedPipe(pipe.Get(), nullptr, 0, nullptr, &available, nullptr) && available > 0) {
         DWORD count = 0;
-        if (!ReadFile(pipe.Get(), buffer, std::min<DWORD>(available, sizeof buffer), &count, nullptr) || count == 0) return;
+        if (!ReadFile(pipe.Get(), buffer, std::min<DWORD>(available, sizeof buffer), &count, nullptr) ||
+            count == 0)
+            return;
         text.append(buffer, count);
     }
 }
@@ -139,9 +143,13 @@ PortableFolder::PortableFolder() : folder_("korvalen тест "), dir_(folder_.D
     fs::copy_file(KORVALEN_PROGRAM, PathOf(Program()));
 }
 
-std::string PortableFolder::Program() const { return dir_ + "korvalen.exe"; }
+std::string PortableFolder::Program() const {
+    return dir_ + "korvalen.exe";
+}
 
-fs::path PortableFolder::Path(const std::string& name) const { return PathOf(dir_ + name); }
+fs::path PortableFolder::Path(const std::string& name) const {
+    return PathOf(dir_ + name);
+}
 
 void PortableFolder::WriteSettings(const std::string& bytes) const {
     std::ofstream(Path("Settings.ini"), std::ios::binary) << bytes;

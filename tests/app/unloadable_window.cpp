@@ -2,4 +2,6 @@
 // a window program does whose toolkit libraries are not installed.
 int KorvalenAbsentLibrary();
 
-int main() { return KorvalenAbsentLibrary(); }
+int main() {
+    return KorvalenAbsentLibrary();
+}

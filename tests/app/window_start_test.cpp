@@ -19,7 +19,8 @@ using test::RunProgram;
 // the folder with these arguments.
 std::string Report(const std::string& argv0, const std::vector<std::string>& args, const std::string& dir) {
     std::string report = "argv[0]=" + argv0 + "\n";
-    for (std::size_t i = 0; i < args.size(); ++i) report += "argv[" + std::to_string(i + 1) + "]=" + args[i] + "\n";
+    for (std::size_t i = 0; i < args.size(); ++i)
+        report += "argv[" + std::to_string(i + 1) + "]=" + args[i] + "\n";
     return report + "dir=" + dir + "\nparent=" + std::to_string(getpid()) + "\n";
 }
 
@@ -75,12 +76,13 @@ TEST(WindowStart, AMissingOrBrokenWindowProgramGivesOneLineAndAFailure) {
         std::string expected;  // the line's end; the path comes before it
     } rows[] = {
         {"missing", Make::Nothing, "", fs::perms::none, ": No such file or directory"},
-        {"not executable", Make::Copy, KORVALEN_REPORTING_WINDOW, fs::perms::owner_read | fs::perms::owner_write,
-         ": Permission denied"},
+        {"not executable", Make::Copy, KORVALEN_REPORTING_WINDOW,
+         fs::perms::owner_read | fs::perms::owner_write, ": Permission denied"},
         {"not a program", Make::Text, "garbage\n", fs::perms::owner_all, ": Exec format error"},
         {"empty", Make::Text, "", fs::perms::owner_all, ": Exec format error"},
         {"a folder", Make::Folder, "", fs::perms::owner_all, ": Permission denied"},
-        {"cut short after its headers", Make::CutShort, "4096", fs::perms::owner_all, ": the file is incomplete"},
+        {"cut short after its headers", Make::CutShort, "4096", fs::perms::owner_all,
+         ": the file is incomplete"},
         {"cut short in its headers", Make::CutShort, "100", fs::perms::owner_all, ": the file is incomplete"},
         {"a script whose interpreter is missing", Make::Text, "#!/nonexistent/sh\n", fs::perms::owner_all,
          ": No such file or directory"},
@@ -103,8 +105,8 @@ TEST(WindowStart, AMissingOrBrokenWindowProgramGivesOneLineAndAFailure) {
         ASSERT_TRUE(result.Exited) << "signal " << result.Signal;
         EXPECT_NE(result.ExitCode, 0);
         EXPECT_EQ(result.Out, "");
-        EXPECT_EQ(result.Err,
-                  "korvalen: cannot start the window program " + folder.WindowProgram() + row.expected + "\n");
+        EXPECT_EQ(result.Err, "korvalen: cannot start the window program " + folder.WindowProgram() +
+                                  row.expected + "\n");
     }
 }
 

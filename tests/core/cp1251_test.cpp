@@ -38,14 +38,14 @@ TEST(Cp1251, WhatTheCodePageCannotHoldBecomesQuestionMark) {
         std::string_view utf8;
         std::string_view bytes;
     } rows[] = {
-        {"日本", "??"},
-        {"a😀b", "a?b"},
-        {"ä", "?"},
-        {"\xff", "?"},
+        {"日本", "??"},         // one mark for each character, not for each byte
+        {"a😀b", "a?b"},         // four bytes, outside the basic plane
+        {"ä", "?"},             // Latin, which the code page lacks
+        {"\xff", "?"},          // never valid in UTF-8
         {"\xd0", "?"},          // cut short
         {"\xc0\x80", "?"},      // overlong
         {"\xed\xa0\x80", "?"},  // surrogate
-        {"\xd0x", "?x"},
+        {"\xd0x", "?x"},        // cut short by the next character
     };
     for (const auto& row : rows) EXPECT_EQ(Utf8ToCp1251(row.utf8), row.bytes) << row.utf8;
 }

@@ -83,9 +83,9 @@ TEST(ProfileValue, NamesPassedInLoseOnlyBlanks) {
 }
 
 TEST(ProfileValues, ManyKeysFromOnePassAsOneAtATime) {
-    const std::string text =
-        "K=0\r\n[A]\r\nx=1\r\n[B]\r\ny=2\r\nx=3\r\n[a]\r\nz=4\r\n[C]\r\n[b]\r\ny=5\r\n";
-    const ProfileKey keys[] = {{"A", "x"}, {"b", "Y"}, {"B", "x"}, {"A", "z"}, {"C", "x"}, {"D", "x"}, {"A", "x"}};
+    const std::string text = "K=0\r\n[A]\r\nx=1\r\n[B]\r\ny=2\r\nx=3\r\n[a]\r\nz=4\r\n[C]\r\n[b]\r\ny=5\r\n";
+    const ProfileKey keys[] = {{"A", "x"}, {"b", "Y"}, {"B", "x"}, {"A", "z"},
+                               {"C", "x"}, {"D", "x"}, {"A", "x"}};
     const auto values = ProfileValues(text, keys);
     ASSERT_EQ(values.size(), std::size(keys));
     for (std::size_t i = 0; i < values.size(); ++i) {
@@ -112,7 +112,8 @@ TEST(SetProfileValue, EditsInPlace) {
         {"new file", "", "Model", "Angle", "90", "[Model]\r\nAngle=90\r\n"},
         {"replace keeps spelling and break", "[model]\nangle = 1\n; note\n", "Model", "Angle", "90",
          "[model]\nangle=90\n; note\n"},
-        {"replace last line without break", "[Model]\r\nAngle=1", "Model", "Angle", "2", "[Model]\r\nAngle=2\r\n"},
+        {"replace last line without break", "[Model]\r\nAngle=1", "Model", "Angle", "2",
+         "[Model]\r\nAngle=2\r\n"},
         {"replace last line with lf", "[Model]\nAngle=1\n", "Model", "Angle", "2", "[Model]\nAngle=2\n"},
         {"new key after last key", "[Model]\r\nA=1\r\n\r\n; c\r\n[Next]\r\n", "Model", "Angle", "5",
          "[Model]\r\nA=1\r\nAngle=5\r\n\r\n; c\r\n[Next]\r\n"},
@@ -126,7 +127,8 @@ TEST(SetProfileValue, EditsInPlace) {
          "[Model]\r\nX=1\r\nAngle=5\r\n[Model]\r\nAngle=1\r\n"},
         {"keys before sections untouched", "Angle=1\r\n", "Model", "Angle", "5",
          "Angle=1\r\n[Model]\r\nAngle=5\r\n"},
-        {"line breaks in value", "", "String", "String", "a\r\n[Model]\nb", "[String]\r\nString=a  [Model] b\r\n"},
+        {"line breaks in value", "", "String", "String", "a\r\n[Model]\nb",
+         "[String]\r\nString=a  [Model] b\r\n"},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(SetProfileValue(row.before, row.section, row.key, row.value), row.after) << row.name;
@@ -139,8 +141,9 @@ TEST(SetProfileValue, EditsInPlace) {
 // Writing many keys from one pass over the text gives what writing them one
 // after another gives.
 TEST(SetProfileValues, SameAsOneAfterAnother) {
-    const ProfileEntry entries[] = {{"Position", "Left", "1"}, {"Position", "Top", "2"}, {"Model", "New", "3"},
-                                    {"String", "String", "x"}, {"model", "angle", "4"}, {"Model", "NEW", "5"}};
+    const ProfileEntry entries[] = {{"Position", "Left", "1"}, {"Position", "Top", "2"},
+                                    {"Model", "New", "3"},     {"String", "String", "x"},
+                                    {"model", "angle", "4"},   {"Model", "NEW", "5"}};
     const struct {
         std::string_view name;
         std::string_view before;

@@ -53,7 +53,8 @@ TEST(PickRandomModel, KeepsToTheClassAndAvoidsCurrentAndRecent) {
             ASSERT_TRUE(row.allowed.count(ModelSpeedClass(pick.Model)));
             ASSERT_NE(pick.Model, current);
             ASSERT_FALSE(Recent(before, pick.Model));
-            ASSERT_EQ(recent.Models, (std::array<std::int32_t, 3>{before.Models[1], before.Models[2], pick.Model}));
+            ASSERT_EQ(recent.Models,
+                      (std::array<std::int32_t, 3>{before.Models[1], before.Models[2], pick.Model}));
             seen.insert(pick.Model);
             current = pick.Model;
         }

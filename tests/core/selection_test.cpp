@@ -106,8 +106,8 @@ TEST(IsRandomRemapText, AnyLatinCase) {
     const struct {
         std::string_view text;
         bool random;
-    } rows[] = {{"RND", true}, {"rnd", true}, {"Rnd", true}, {"rNd", true}, {"RND ", false},
-                {" RND", false}, {"RN", false}, {"", false}, {"36", false}, {"РНД", false}};
+    } rows[] = {{"RND", true},   {"rnd", true}, {"Rnd", true}, {"rNd", true}, {"RND ", false},
+                {" RND", false}, {"RN", false}, {"", false},   {"36", false}, {"РНД", false}};
     for (const auto& row : rows) EXPECT_EQ(IsRandomRemapText(row.text), row.random) << row.text;
 }
 

@@ -80,19 +80,19 @@ TEST(LoadSettings, Bounds) {
         Field field;
         std::int32_t expected;
     } rows[] = {
-        {"Model", "LastModel", "0", Model, 1},       {"Model", "LastModel", "65", Model, 1},
-        {"Model", "LastModel", "abc", Model, 1},     {"Model", "LastModel", "$40", Model, 64},
-        {"Model", "Angle", "360", Angle, 0},         {"Model", "Angle", "359", Angle, 359},
-        {"Model", "Angle", "-1", Angle, 0},          {"Model", "Angle", "0x1F", Angle, 31},
-        {"Model", "Remap", "37", Remap, 37},         {"Model", "Remap", "38", Remap, 0},
-        {"Model", "Remap", "-1", Remap, 0},          {"Model", "Remap", "1", Remap, 1},
-        {"SearchMode", "SearchMode", "4", Mode, 1},  {"SearchMode", "SearchMode", "0", Mode, 1},
-        {"SearchMode", "SearchMode", "2", Mode, 2},  {"Position", "Left", "-151", Left, 0},
-        {"Position", "Left", "-150", Left, -150},    {"Position", "Left", "1270", Left, 1270},
-        {"Position", "Left", "1271", Left, 0},       {"Position", "Top", "1021", Top, 600},
-        {"Position", "Top", "-20", Top, -20},        {"Position", "Top", "-21", Top, 600},
-        {"Position", "Top", "1020", Top, 1020},      {"String", "AngEmpty", "2", AngleEmpty, 1},
-        {"String", "AngEmpty", "0", AngleEmpty, 0},  {"String", "AngEmpty", "-1", AngleEmpty, 1},
+        {"Model", "LastModel", "0", Model, 1},        {"Model", "LastModel", "65", Model, 1},
+        {"Model", "LastModel", "abc", Model, 1},      {"Model", "LastModel", "$40", Model, 64},
+        {"Model", "Angle", "360", Angle, 0},          {"Model", "Angle", "359", Angle, 359},
+        {"Model", "Angle", "-1", Angle, 0},           {"Model", "Angle", "0x1F", Angle, 31},
+        {"Model", "Remap", "37", Remap, 37},          {"Model", "Remap", "38", Remap, 0},
+        {"Model", "Remap", "-1", Remap, 0},           {"Model", "Remap", "1", Remap, 1},
+        {"SearchMode", "SearchMode", "4", Mode, 1},   {"SearchMode", "SearchMode", "0", Mode, 1},
+        {"SearchMode", "SearchMode", "2", Mode, 2},   {"Position", "Left", "-151", Left, 0},
+        {"Position", "Left", "-150", Left, -150},     {"Position", "Left", "1270", Left, 1270},
+        {"Position", "Left", "1271", Left, 0},        {"Position", "Top", "1021", Top, 600},
+        {"Position", "Top", "-20", Top, -20},         {"Position", "Top", "-21", Top, 600},
+        {"Position", "Top", "1020", Top, 1020},       {"String", "AngEmpty", "2", AngleEmpty, 1},
+        {"String", "AngEmpty", "0", AngleEmpty, 0},   {"String", "AngEmpty", "-1", AngleEmpty, 1},
         {"String", "AngEmpty", "yes", AngleEmpty, 0}, {"String", "RemEmpty", "$FFFFFFFF", RemapEmpty, 1},
     };
     for (const auto& row : rows) {
@@ -190,7 +190,8 @@ TEST(SaveSettings, RoundTripsThroughLoad) {
     state.RemapChoice = RemapRandom;
     state.RemapEmpty = true;
     state.SearchMode = 3;
-    const auto loaded = LoadSettings(SaveSettings(Fixture("windows_crlf.ini"), state, WindowPlace{1, 2}), Defaults());
+    const auto loaded =
+        LoadSettings(SaveSettings(Fixture("windows_crlf.ini"), state, WindowPlace{1, 2}), Defaults());
     state.Template = "abc";
     EXPECT_EQ(loaded.State, state);
     EXPECT_EQ(loaded.Place, (WindowPlace{1, 2}));

@@ -119,7 +119,14 @@ grep -qx Left=200 <<<"$settings" && grep -qx Top=150 <<<"$settings" || fail "the
 # Program Files refuses a user's writes; here a read-only bind mount of the
 # install, which refuses root too (a folder's read-only attribute would not).
 if read_only_folder; then
-  appdata=$(winepath -u "$(wine cmd /c 'echo %APPDATA%' 2>/dev/null | tr -d '\r')" 2>/dev/null)
+  # Asked again while the end of the last session is still winding Wine down,
+  # which then answers with nothing.
+  appdata=
+  for _ in 1 2 3 4 5; do
+    appdata=$(winepath -u "$(wine cmd /c 'echo %APPDATA%' 2>/dev/null | tr -d '\r')" 2>/dev/null) || appdata=
+    [ -d "$appdata" ] && break
+    sleep 1
+  done
   [ -d "$appdata" ] || fail "no %APPDATA% folder: '$appdata'"
   user_settings=$appdata/Korvalen/Settings.ini
   user_settings_folder=$appdata/Korvalen

@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::string info = korvalen::DibInfoBytes(bytes);
     if (!info.empty()) {
-        if (check != korvalen::BitmapCheck::Readable || info.size() < 40 || info.size() + 14 > size) std::abort();
+        if (check != korvalen::BitmapCheck::Readable || info.size() < 40 || info.size() + 14 > size)
+            std::abort();
         const auto byte = [&](std::size_t at) { return std::uint32_t{static_cast<unsigned char>(info[at])}; };
         const std::uint32_t colours = byte(32) | byte(33) << 8 | byte(34) << 16 | byte(35) << 24;
         const std::uint32_t headerSize = byte(0) | byte(1) << 8;

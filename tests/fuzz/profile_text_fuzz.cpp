@@ -28,7 +28,8 @@ std::string Value(FuzzedDataProvider& input) {
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\v'; };
     while (!value.empty() && blank(value.front())) value.erase(0, 1);
     while (!value.empty() && blank(value.back())) value.pop_back();
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front()) {
         value.back() = '_';
     }
     return value;

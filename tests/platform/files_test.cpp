@@ -142,8 +142,8 @@ TEST_F(Folder, ReadOnlyFileIsRefusedAndKept) {
 
 TEST_F(Folder, FolderThatRefusesIsReported) {
     std::ofstream(FilePath("plain")) << "x";
-    for (const std::string& name :
-         {std::string("missing") + Separator + "Settings.ini", std::string("plain") + Separator + "Settings.ini"}) {
+    for (const std::string& name : {std::string("missing") + Separator + "Settings.ini",
+                                    std::string("plain") + Separator + "Settings.ini"}) {
         const auto error = WriteFileAtomically(Path(name), "new");
         ASSERT_TRUE(error) << name;
         EXPECT_EQ(error->Message, "Unable to write to " + ShownPath(name));
@@ -200,20 +200,15 @@ TEST_F(Folder, StaleTemporaryFilesAreRemovedOnTheNextSave) {
     // Names that differ only in case are one file on Windows.
     const std::string stale[] = {".Settings.ini.korvalen-a1B2c3.tmp", ".Settings.ini.korvalen-a1b2c3.tmp",
                                  ".Settings.ini.korvalen-XXXXXX.tmp", ".Settings.ini.korvalen-ZZZZZZ.tmp"};
-    const std::string kept[] = {
-        "Settings.ini.backup",
-        "Settings.ini.a1B2c3",
-        ".Settings.ini.korvalen-a1B2c.tmp",
-        ".Other.ini.korvalen-a1B2c3.tmp",
-        ".Other.ini.korvalen-a1b2c3.tmp",
-        ".Settings.ini.korvalen-a1B2c3.tmp.keep",
-        ".Settings.ini.korvalen-a1b2c3.tmp.keep",
-        ".Settings.ini.korvalen-a1-2c3.tmp",
+    const std::string kept[] = {"Settings.ini.backup", "Settings.ini.a1B2c3",
+                                ".Settings.ini.korvalen-a1B2c.tmp", ".Other.ini.korvalen-a1B2c3.tmp",
+                                ".Other.ini.korvalen-a1b2c3.tmp", ".Settings.ini.korvalen-a1B2c3.tmp.keep",
+                                ".Settings.ini.korvalen-a1b2c3.tmp.keep", ".Settings.ini.korvalen-a1-2c3.tmp",
 #ifndef _WIN32
-        // On Windows this is the stale file of the same name.
-        ".settings.ini.korvalen-a1B2c3.tmp",
+                                // On Windows this is the stale file of the same name.
+                                ".settings.ini.korvalen-a1B2c3.tmp",
 #endif
-        ".Settings.ini.korvalen-busy00.tmp"};
+                                ".Settings.ini.korvalen-busy00.tmp"};
     for (const std::string& name : stale) std::ofstream(FilePath(name)) << "stale";
     for (const std::string& name : kept) std::ofstream(FilePath(name)) << "kept";
     fs::create_directory(FilePath(".Settings.ini.korvalen-dir000.tmp"));
@@ -254,8 +249,8 @@ TEST_F(Folder, FileThatCannotBeReplacedStaysWhole) {
     ASSERT_FALSE(WriteFileAtomically(path, "old"));
     {
         // Held open without sharing, as another program may hold it.
-        const HANDLE held = CreateFileW(FilePath("Settings.ini").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE held = CreateFileW(FilePath("Settings.ini").c_str(), GENERIC_READ, 0, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         ASSERT_NE(held, INVALID_HANDLE_VALUE);
         const auto error = WriteFileAtomically(path, "new");
         CloseHandle(held);

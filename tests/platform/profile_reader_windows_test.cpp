@@ -2,8 +2,8 @@
 // the program's, and compares what each key means to them. Run under Wine,
 // Windows' reader is Wine's, which differs from Windows in known places: those
 // are listed below with Windows' answer, and the program keeps to Windows.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -49,8 +49,8 @@ bool Passable(const std::string& name) {
 // program's own keys, also in other letter cases.
 std::set<Key> KeysToLookUp(const std::string& text) {
     std::set<std::string> sections = {"Position", "Model", "SearchMode", "String", "MODEL", "string"};
-    std::set<std::string> keys = {"Left", "Top", "LastModel", "Angle", "Remap", "SearchMode",
-                                  "String", "AngEmpty", "RemEmpty", "ANGLE", "remempty"};
+    std::set<std::string> keys = {"Left",   "Top",      "LastModel", "Angle", "Remap",   "SearchMode",
+                                  "String", "AngEmpty", "RemEmpty",  "ANGLE", "remempty"};
     std::string line;
     for (std::size_t start = 0; start < text.size();) {
         const std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
@@ -162,8 +162,8 @@ TEST(ProfileReader, MeansToTheProgramWhatItMeansToWindows) {
             const std::string ours = ProfileFileValues(text, keys).front().value_or(Missing);
             const auto deviation = WineDeviations.find({name, key});
             const std::string& expected = deviation != WineDeviations.end() ? deviation->second : windows;
-            EXPECT_EQ(ours, expected) << name << " [" << key.section << "] " << key.key << " (Wine's reader: \""
-                                      << windows << "\")";
+            EXPECT_EQ(ours, expected) << name << " [" << key.section << "] " << key.key
+                                      << " (Wine's reader: \"" << windows << "\")";
         }
     }
     EXPECT_GT(files, 5u) << "the files under tests/data were not found";

@@ -34,12 +34,13 @@ TEST_F(MainWindow, CreationSequence) {
     } rows[] = {
         {"no file",
          std::nullopt,
-         {"message 'Файл Settings.ini не найден' 'Ошибка' 48", "move 0,600", "radio 1", "load pictures", "slider 1",
-          "remap 0", "angle '0'"},
+         {"message 'Файл Settings.ini не найден' 'Ошибка' 48", "move 0,600", "radio 1", "load pictures",
+          "slider 1", "remap 0", "angle '0'"},
          {"", "", 1, 0, false, 0, false, 1}},
         // RemEmpty=1 from the file gives way to what the remap list shows.
         {"settings",
-         "[Position]\r\nLeft=16\r\nTop=32\r\n[Model]\r\nLastModel=11\r\nRemap=5\r\nAngle=90\r\n[SearchMode]\r\n"
+         "[Position]\r\nLeft=16\r\nTop=32\r\n[Model]\r\nLastModel=11\r\nRemap=5\r\nAngle=90\r\n[SearchMode]"
+         "\r\n"
          "SearchMode=3\r\n[String]\r\nString=abc\r\nRemEmpty=1\r\n",
          {"move 16,32", "radio 3", "load pictures", "slider 11", "redraw", "remap 5", "angle '90'"},
          {"", "abc", 11, 5, false, 90, false, 3}},
@@ -121,7 +122,8 @@ TEST_F(MainWindow, ModeLettersSetTheSearchModeThroughTheRadioButtons) {
 }
 
 TEST_F(MainWindow, RandomChoiceGoesThroughTheSliderAndTheRemapList) {
-    MainWindowLogic& logic = Create("[SearchMode]\r\nSearchMode=2\r\n[Model]\r\nLastModel=10\r\nRemap=37\r\n");
+    MainWindowLogic& logic =
+        Create("[SearchMode]\r\nSearchMode=2\r\n[Model]\r\nLastModel=10\r\nRemap=37\r\n");
     ASSERT_TRUE(logic.State().RemapEmpty);
     std::vector<std::int32_t> picked;
     for (int press = 0; press < 4; ++press) {
@@ -162,8 +164,8 @@ TEST_F(MainWindow, ControlsByTheUser) {
         std::int32_t angle;
         bool empty;
     } rows[] = {
-        {"400", 90, false}, {"", 90, true},    {"45", 45, false},   {"12a", 45, false}, {"$10", 16, false},
-        {"-1", 16, false},  {"359", 359, false}, {"360", 359, false}, {" 7", 7, false},  {"7 ", 7, false},
+        {"400", 90, false}, {"", 90, true},      {"45", 45, false},   {"12a", 45, false}, {"$10", 16, false},
+        {"-1", 16, false},  {"359", 359, false}, {"360", 359, false}, {" 7", 7, false},   {"7 ", 7, false},
     };
     for (const auto& row : rows) {
         logic.ComboBox1Change(row.text);
@@ -173,7 +175,8 @@ TEST_F(MainWindow, ControlsByTheUser) {
 }
 
 TEST_F(MainWindow, CopyAndItsFailure) {
-    MainWindowLogic& logic = Create("[Model]\r\nLastModel=11\r\nRemap=5\r\nAngle=90\r\n[String]\r\nString=abc\r\n");
+    MainWindowLogic& logic =
+        Create("[Model]\r\nLastModel=11\r\nRemap=5\r\nAngle=90\r\n[String]\r\nString=abc\r\n");
     logic.Button1Click();
     EXPECT_EQ(view_.Clipboard, (std::vector<std::string>{"abc 5 90 COPCAR"}));
     view_.ClipboardWorks = false;
@@ -182,7 +185,8 @@ TEST_F(MainWindow, CopyAndItsFailure) {
 }
 
 TEST_F(MainWindow, Hints) {
-    MainWindowLogic& logic = Create("[Model]\r\nLastModel=11\r\nRemap=5\r\nAngle=90\r\n[String]\r\nString=abc\r\n");
+    MainWindowLogic& logic =
+        Create("[Model]\r\nLastModel=11\r\nRemap=5\r\nAngle=90\r\n[String]\r\nString=abc\r\n");
     logic.Button1MouseMove();
     logic.Button3MouseMove();
     EXPECT_EQ(view_.Actions, (Actions{"hint Button1 'abc 5 90 COPCAR'",
@@ -249,16 +253,36 @@ TEST_F(MainWindow, EditTemplateOpensWithTheStateAndAppliesTheAnswer) {
         Actions actions;  // after the dialog
         SelectionState state;
     } rows[] = {
-        {"confirmed", "[Model]\r\nRemap=3\r\nAngle=45\r\n", {"", "3", "45"}, TemplateTexts{"abc", "5", "90"},
-         {"remap 5", "angle '90'"}, {"", "abc", 1, 5, false, 90, false, 1}},
-        {"both empty", "[Model]\r\nRemap=3\r\nAngle=45\r\n", {"", "3", "45"}, TemplateTexts{"", "", ""},
-         {"remap 37", "angle ''"}, {"", "", 1, 37, true, 45, true, 1}},
-        {"random", "[Model]\r\nRemap=36\r\n", {"", "RND", "0"}, TemplateTexts{"t", "rnd", "$10"},
-         {"remap 36", "angle '$10'"}, {"", "t", 1, 36, false, 16, false, 1}},
-        {"opened empty", "[Model]\r\nRemap=37\r\n[String]\r\nString=x\r\nAngEmpty=1\r\n", {"x", "", ""},
-         TemplateTexts{"x", "35", " 7"}, {"remap 35", "angle ' 7'"}, {"", "x", 1, 35, false, 7, false, 1}},
-        {"cancelled", "[Model]\r\nRemap=3\r\nAngle=45\r\n[String]\r\nString=old\r\n", {"old", "3", "45"},
-         std::nullopt, {}, {"", "old", 1, 3, false, 45, false, 1}},
+        {"confirmed",
+         "[Model]\r\nRemap=3\r\nAngle=45\r\n",
+         {"", "3", "45"},
+         TemplateTexts{"abc", "5", "90"},
+         {"remap 5", "angle '90'"},
+         {"", "abc", 1, 5, false, 90, false, 1}},
+        {"both empty",
+         "[Model]\r\nRemap=3\r\nAngle=45\r\n",
+         {"", "3", "45"},
+         TemplateTexts{"", "", ""},
+         {"remap 37", "angle ''"},
+         {"", "", 1, 37, true, 45, true, 1}},
+        {"random",
+         "[Model]\r\nRemap=36\r\n",
+         {"", "RND", "0"},
+         TemplateTexts{"t", "rnd", "$10"},
+         {"remap 36", "angle '$10'"},
+         {"", "t", 1, 36, false, 16, false, 1}},
+        {"opened empty",
+         "[Model]\r\nRemap=37\r\n[String]\r\nString=x\r\nAngEmpty=1\r\n",
+         {"x", "", ""},
+         TemplateTexts{"x", "35", " 7"},
+         {"remap 35", "angle ' 7'"},
+         {"", "x", 1, 35, false, 7, false, 1}},
+        {"cancelled",
+         "[Model]\r\nRemap=3\r\nAngle=45\r\n[String]\r\nString=old\r\n",
+         {"old", "3", "45"},
+         std::nullopt,
+         {},
+         {"", "old", 1, 3, false, 45, false, 1}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -307,7 +331,9 @@ TEST_F(MainWindow, SettingsUnreadableAtTheStartAreNotSavedOver) {
         std::string reason;
     } rows[] = {
         {"no permission", {platform::ProfileFile::Unreadable, {}, "Permission denied"}, "Permission denied"},
-        {"sharing violation", {platform::ProfileFile::Unreadable, {}, "Sharing violation."}, "Sharing violation."},
+        {"sharing violation",
+         {platform::ProfileFile::Unreadable, {}, "Sharing violation."},
+         "Sharing violation."},
         {"over the size limit", {platform::ProfileFile::TooLarge, {}, {}}, TooLargeReason()},
     };
     for (const bool shared : {false, true}) {
@@ -318,7 +344,8 @@ TEST_F(MainWindow, SettingsUnreadableAtTheStartAreNotSavedOver) {
             stored_.AtStart = row.atStart;
             if (shared) stored_.WritePath = userFile;
             MainWindowLogic& logic = Start();
-            const std::string message = UnreadableSettingsText(stored_.ReadPath, row.reason, shared ? userFile : "");
+            const std::string message =
+                UnreadableSettingsText(stored_.ReadPath, row.reason, shared ? userFile : "");
             EXPECT_EQ(creation_, (Actions{"message '" + message + "' 'Ошибка' 48", "move 0,600", "radio 1",
                                           "load pictures", "slider 1", "remap 0", "angle '0'"}));
             EXPECT_EQ(logic.State().Template, "");
@@ -327,7 +354,8 @@ TEST_F(MainWindow, SettingsUnreadableAtTheStartAreNotSavedOver) {
             view_.Place = WindowPlace{100, 200};
             view_.UserMovesSlider(33);
             logic.FormDestroy();
-            EXPECT_EQ(view_.Actions, (Actions{"redraw", "free pictures"})) << "nothing more to say at closing";
+            EXPECT_EQ(view_.Actions, (Actions{"redraw", "free pictures"}))
+                << "nothing more to say at closing";
             EXPECT_EQ(stored_.Files[stored_.ReadPath], kept);
             EXPECT_EQ(stored_.Saves, shared ? 1 : 0);
             if (shared) {
@@ -350,11 +378,12 @@ TEST_F(MainWindow, UnreadableSettingsMessage) {
         UnreadableSettingsText("C:\\Korvalen\\Settings.ini", "Sharing violation.").substr(0, start.size()),
         start)
         << "one full stop after the system's words";
-    EXPECT_EQ(UnreadableSettingsText("/opt/korvalen/Settings.ini", "Permission denied",
-                                     "/home/user/.config/korvalen/Settings.ini"),
-              "Не удалось прочитать файл настроек\r\n/opt/korvalen/Settings.ini\r\n(Permission denied).\r\n\r\n"
-              "Программа работает с настройками по умолчанию. Настройки этого сеанса при выходе будут сохранены "
-              "в файл\r\n/home/user/.config/korvalen/Settings.ini.");
+    EXPECT_EQ(
+        UnreadableSettingsText("/opt/korvalen/Settings.ini", "Permission denied",
+                               "/home/user/.config/korvalen/Settings.ini"),
+        "Не удалось прочитать файл настроек\r\n/opt/korvalen/Settings.ini\r\n(Permission denied).\r\n\r\n"
+        "Программа работает с настройками по умолчанию. Настройки этого сеанса при выходе будут сохранены "
+        "в файл\r\n/home/user/.config/korvalen/Settings.ini.");
     EXPECT_EQ(TooLargeReason(), "файл больше 16 МБ: такой большой файл настроек программа не читает");
 }
 
@@ -365,9 +394,13 @@ TEST_F(MainWindow, SaveFailures) {
         std::optional<std::string> error;
         Actions actions;
     } rows[] = {
-        {"the program's folder deleted", true, std::nullopt,
+        {"the program's folder deleted",
+         true,
+         std::nullopt,
          {"free pictures", "message 'Каталог удалён!' 'Ошибка' 48"}},
-        {"the file refused", false, "Unable to write to /opt/korvalen/Settings.ini",
+        {"the file refused",
+         false,
+         "Unable to write to /opt/korvalen/Settings.ini",
          {"free pictures", "error 'Unable to write to /opt/korvalen/Settings.ini'"}},
     };
     for (const auto& row : rows) {

@@ -72,7 +72,8 @@ public:
     void FocusTrackBar() override { Actions.push_back("focus slider"); }
     void SetHint(HintOf control, std::string_view text) override {
         const char* names[] = {"form", "Button1", "Button3"};
-        Actions.push_back(std::string("hint ") + names[static_cast<int>(control)] + " '" + std::string(text) + "'");
+        Actions.push_back(std::string("hint ") + names[static_cast<int>(control)] + " '" + std::string(text) +
+                          "'");
     }
     void RedrawModelView() override { Actions.push_back("redraw"); }
     void MoveWindow(WindowPlace place) override {
@@ -90,7 +91,9 @@ public:
         Actions.push_back("message '" + std::string(text) + "' '" + std::string(caption) + "' " +
                           std::to_string(icon));
     }
-    void ShowErrorBox(std::string_view message) override { Actions.push_back("error '" + std::string(message) + "'"); }
+    void ShowErrorBox(std::string_view message) override {
+        Actions.push_back("error '" + std::string(message) + "'");
+    }
     bool PutOnClipboard(std::string_view line) override {
         if (!ClipboardWorks) return false;
         Clipboard.emplace_back(line);
@@ -116,10 +119,10 @@ public:
 struct StoredSettings {
     std::string ReadPath = "/opt/korvalen/Settings.ini";
     std::string WritePath = ReadPath;
-    platform::ProfileFile AtStart;            // what the start reads at ReadPath
+    platform::ProfileFile AtStart;             // what the start reads at ReadPath
     std::map<std::string, std::string> Files;  // what a save finds and leaves
     bool FolderGone = false;
-    std::optional<std::string> SaveError;     // a save that the system refuses
+    std::optional<std::string> SaveError;  // a save that the system refuses
     int Saves = 0;
 };
 

@@ -85,9 +85,9 @@ TEST_F(MainWindowSettingsFile, SettingsUnreadableAtTheStartAreNotSavedOver) {
             WriteSettings(kept);
             row.hide(path);
             // Read as the user, who may write the folder or not.
-            fs::permissions(dir_, shared ? fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                               fs::perms::group_exec | fs::perms::others_read |
-                                               fs::perms::others_exec
+            fs::permissions(dir_, shared ? fs::perms::owner_read | fs::perms::owner_exec |
+                                               fs::perms::group_read | fs::perms::group_exec |
+                                               fs::perms::others_read | fs::perms::others_exec
                                          : fs::perms::all);
             view_ = RecordingView();
             logic_.emplace(view_, std::make_unique<PlatformSettingsStore>(), dir_, 12345);
@@ -97,8 +97,9 @@ TEST_F(MainWindowSettingsFile, SettingsUnreadableAtTheStartAreNotSavedOver) {
                 logic_->InitialiseMainWindow();
             }
             const std::string message = UnreadableSettingsText(path, row.reason, shared ? userFile : "");
-            EXPECT_EQ(view_.Actions, (Actions{"message '" + message + "' 'Ошибка' 48", "move 0,600", "radio 1",
-                                              "load pictures", "slider 1", "remap 0", "angle '0'"}));
+            EXPECT_EQ(view_.Actions,
+                      (Actions{"message '" + message + "' 'Ошибка' 48", "move 0,600", "radio 1",
+                               "load pictures", "slider 1", "remap 0", "angle '0'"}));
             EXPECT_EQ(logic_->State().Template, "");
             EXPECT_EQ(logic_->State().CurrentModel, 1);
 
@@ -107,7 +108,8 @@ TEST_F(MainWindowSettingsFile, SettingsUnreadableAtTheStartAreNotSavedOver) {
             view_.Place = WindowPlace{100, 200};
             view_.UserMovesSlider(33);
             logic_->FormDestroy();
-            EXPECT_EQ(view_.Actions, (Actions{"redraw", "free pictures"})) << "nothing more to say at closing";
+            EXPECT_EQ(view_.Actions, (Actions{"redraw", "free pictures"}))
+                << "nothing more to say at closing";
             EXPECT_EQ(ReadSettings(), kept);
             if (shared) {
                 std::ifstream in(userFile, std::ios::binary);

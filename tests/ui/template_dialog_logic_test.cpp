@@ -15,17 +15,18 @@ TEST(TemplateDialogLogic, ChecksInOrderWithTheirMessagesAndFocus) {
         std::string message;
         TemplateBox focus;
     } rows[] = {
-        {"36", "", remapRange, TemplateBox::Edit2},  {"-1", "", remapRange, TemplateBox::Edit2},
-        {"x", "", notANumber, TemplateBox::Edit2},   {"12a", "", notANumber, TemplateBox::Edit2},
-        {"5 ", "", notANumber, TemplateBox::Edit2},  {"RN", "", notANumber, TemplateBox::Edit2},
+        {"36", "", remapRange, TemplateBox::Edit2},   {"-1", "", remapRange, TemplateBox::Edit2},
+        {"x", "", notANumber, TemplateBox::Edit2},    {"12a", "", notANumber, TemplateBox::Edit2},
+        {"5 ", "", notANumber, TemplateBox::Edit2},   {"RN", "", notANumber, TemplateBox::Edit2},
         {"5", "360", angleRange, TemplateBox::Edit3}, {"5", "-1", angleRange, TemplateBox::Edit3},
-        {"", "x", notANumber, TemplateBox::Edit3},   {"rnd", "1e2", notANumber, TemplateBox::Edit3},
+        {"", "x", notANumber, TemplateBox::Edit3},    {"rnd", "1e2", notANumber, TemplateBox::Edit3},
         {"99", "x", remapRange, TemplateBox::Edit2},  // the remap is checked first
     };
     for (const auto& row : rows) {
         const TemplateVerdict verdict = TemplateDialogLogic::Button1Click({"t", row.remap, row.angle});
         EXPECT_FALSE(verdict.Accepted) << row.remap << "/" << row.angle;
-        EXPECT_EQ(verdict.Message, (DialogMessage{row.message, "Ошибка", IconWarning})) << row.remap << "/" << row.angle;
+        EXPECT_EQ(verdict.Message, (DialogMessage{row.message, "Ошибка", IconWarning}))
+            << row.remap << "/" << row.angle;
         EXPECT_EQ(verdict.Focus, row.focus) << row.remap << "/" << row.angle;
     }
 }

@@ -36,7 +36,8 @@ void CALLBACK ActOnDialog(HWND, UINT, UINT_PTR timer, DWORD) {
     if (IsWindow(dialog)) PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
 }
 
-std::optional<TemplateTexts> RunDialog(HWND owner, const TemplateTexts& texts, std::function<void(HWND)> act) {
+std::optional<TemplateTexts> RunDialog(HWND owner, const TemplateTexts& texts,
+                                       std::function<void(HWND)> act) {
     onOpen = std::move(act);
     SetTimer(nullptr, 0, 10, &ActOnDialog);
     return RunTemplateDialog(owner, texts, "TAXI");
@@ -109,7 +110,7 @@ ResourceDialog ReadDialogResource() {
     };
     const auto alignTo4 = [&] { at += (4 - reinterpret_cast<std::uintptr_t>(at) % 4) % 4; };
     ResourceDialog dialog;
-    word(), word();  // version, signature
+    word(), word();    // version, signature
     dword(), dword();  // help, extended style
     const DWORD style = dword();
     const int count = word();
@@ -161,7 +162,8 @@ TEST(Win32TemplateDialog, TheResourceHoldsTheDescribedControls) {
         }
     }
     std::vector<std::string_view> describedOrder;
-    for (const ControlLayout* described : TemplateDialogLayout.TabOrder()) describedOrder.push_back(described->Name);
+    for (const ControlLayout* described : TemplateDialogLayout.TabOrder())
+        describedOrder.push_back(described->Name);
     EXPECT_EQ(tabOrder, describedOrder);
     for (const ControlLayout& described : TemplateDialogLayout.Controls) {
         SCOPED_TRACE(std::string(described.Name));
@@ -349,9 +351,8 @@ TEST(Win32TemplateDialog, TypingLimitsAndTheCodePage) {
 TEST(Win32TemplateDialog, HelpPreviewsTheLine) {
     WindowFixture fixture;
     fixture.messages.Shown.clear();
-    RunDialog(fixture.form->Handle(), {"abc", "rnd", ""}, [](HWND dialog) {
-        SendDlgItemMessageW(dialog, KORVALEN_BUTTON3, BM_CLICK, 0, 0);
-    });
+    RunDialog(fixture.form->Handle(), {"abc", "rnd", ""},
+              [](HWND dialog) { SendDlgItemMessageW(dialog, KORVALEN_BUTTON3, BM_CLICK, 0, 0); });
     ASSERT_EQ(fixture.messages.Shown.size(), 1u);
     EXPECT_EQ(fixture.messages.Shown[0].Text,
               "<строка-шаблон> + <цвет> + <угол> + <текущая модель>\r\nabc случайный цвет TAXI");

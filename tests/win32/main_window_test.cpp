@@ -22,7 +22,8 @@
 namespace korvalen::ui::win32::test {
 namespace {
 
-const std::string Place200 = "[Mine]\r\nNote=kept\r\n[Position]\r\nLeft=200\r\nTop=150\r\n[Model]\r\nLastModel=11\r\n";
+const std::string Place200 =
+    "[Mine]\r\nNote=kept\r\n[Position]\r\nLeft=200\r\nTop=150\r\n[Model]\r\nLastModel=11\r\n";
 
 RECT PlaceInClient(HWND parent, HWND control) {
     RECT place{};
@@ -31,11 +32,14 @@ RECT PlaceInClient(HWND parent, HWND control) {
     return place;
 }
 
-LONG_PTR Style(HWND window) { return GetWindowLongPtrW(window, GWL_STYLE); }
+LONG_PTR Style(HWND window) {
+    return GetWindowLongPtrW(window, GWL_STYLE);
+}
 
 void Key(TForm1& form, HWND target, WPARAM key, UINT message = WM_KEYDOWN) {
     PostMessageW(target, message, key, 1);
-    PostMessageW(target, message == WM_KEYDOWN ? WM_KEYUP : WM_SYSKEYUP, key, static_cast<LPARAM>(0xC0000001));
+    PostMessageW(target, message == WM_KEYDOWN ? WM_KEYUP : WM_SYSKEYUP, key,
+                 static_cast<LPARAM>(0xC0000001));
     Pump(form);
 }
 
@@ -74,11 +78,16 @@ TEST(Win32Window, FixedToolWindowOnTopWithItsCaptionAndClientArea) {
 // The window of a described control; SpeedButton1 has none.
 HWND ControlWindow(const TForm1::ControlHandles& c, std::string_view name) {
     const std::pair<std::string_view, HWND> windows[] = {
-        {"ComboBox1", c.ComboBox1},         {"Button3", c.Button3},
-        {"Button1", c.Button1},             {"TrackBar1", c.TrackBar1},
-        {"ComboBoxEx1", c.ComboBoxEx1},     {"RadioButton1", c.RadioButtons[0]},
-        {"RadioButton2", c.RadioButtons[1]}, {"RadioButton3", c.RadioButtons[2]},
-        {"Panel1", c.Panel1},               {"Button2", c.Button2},
+        {"ComboBox1", c.ComboBox1},
+        {"Button3", c.Button3},
+        {"Button1", c.Button1},
+        {"TrackBar1", c.TrackBar1},
+        {"ComboBoxEx1", c.ComboBoxEx1},
+        {"RadioButton1", c.RadioButtons[0]},
+        {"RadioButton2", c.RadioButtons[1]},
+        {"RadioButton3", c.RadioButtons[2]},
+        {"Panel1", c.Panel1},
+        {"Button2", c.Button2},
     };
     for (const auto& [control, window] : windows) {
         if (control == name) return window;
@@ -130,8 +139,8 @@ TEST(Win32Window, TabOrderWalksTheControlsAsDesigned) {
     const auto& c = fixture.form->Controls();
     HWND window = fixture.form->Handle();
     // Mode 1: only the first radio button is a tab stop.
-    const HWND expected[] = {c.ComboBox1, c.Button3, c.Button1, c.TrackBar1, c.ComboBoxEx1, c.RadioButtons[0],
-                             c.Button2};
+    const HWND expected[] = {c.ComboBox1,   c.Button3,         c.Button1, c.TrackBar1,
+                             c.ComboBoxEx1, c.RadioButtons[0], c.Button2};
     HWND at = GetNextDlgTabItem(window, nullptr, FALSE);
     for (HWND control : expected) {
         ASSERT_TRUE(at == control || IsChild(control, at)) << "tab order broken";

@@ -1,7 +1,7 @@
 // The pictures through the Windows bitmap loader: what decodes, what does
 // not, the colour left out, and the box they fix.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>

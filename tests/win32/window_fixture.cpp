@@ -20,12 +20,16 @@ std::string ProgramFolder::Read(const std::string& relative) const {
     return {std::istreambuf_iterator<char>(file), {}};
 }
 
-void ProgramFolder::MakeFolder(const std::string& relative) const { CreateDirectoryW(Wide(path_ + relative).c_str(), nullptr); }
+void ProgramFolder::MakeFolder(const std::string& relative) const {
+    CreateDirectoryW(Wide(path_ + relative).c_str(), nullptr);
+}
 
 Messages::Messages() {
     SetMessageObserver([this](const ShownMessage& message) { Shown.push_back(message); });
 }
-Messages::~Messages() { SetMessageObserver(nullptr); }
+Messages::~Messages() {
+    SetMessageObserver(nullptr);
+}
 
 void Pump(TForm1& form) {
     MSG message;

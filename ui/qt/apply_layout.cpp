@@ -8,7 +8,9 @@
 namespace korvalen::ui::qt {
 namespace {
 
-QString Text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+QString Text(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
 
 QWidget* Control(QWidget& window, std::string_view name) {
     QWidget* control = window.findChild<QWidget*>(Text(name));
@@ -26,7 +28,8 @@ void ApplyLayout(QWidget& window, const WindowLayout& layout) {
         const ControlRect& place = described.Place;
         control->setGeometry(place.X, place.Y, place.Width, place.Height);
         if (!described.Caption.empty()) {
-            if (auto* button = qobject_cast<QAbstractButton*>(control)) button->setText(Text(described.Caption));
+            if (auto* button = qobject_cast<QAbstractButton*>(control))
+                button->setText(Text(described.Caption));
             if (auto* label = qobject_cast<QLabel*>(control)) label->setText(Text(described.Caption));
         }
         // The hints set at run time stay unset here.

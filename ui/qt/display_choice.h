@@ -3,9 +3,9 @@
 namespace korvalen::ui::qt {
 
 enum class DisplayChoice {
-    AsIs,     // the user chose a platform, or there is one display kind
-    UseXcb,   // both Wayland and X11: XWayland can place the window and keep it on top
-    None,     // nothing to show a window on
+    AsIs,    // the user chose a platform, or there is one display kind
+    UseXcb,  // both Wayland and X11: XWayland can place the window and keep it on top
+    None,    // nothing to show a window on
 };
 
 DisplayChoice ChooseDisplay(bool platformChosen, bool hasX11, bool hasWayland);

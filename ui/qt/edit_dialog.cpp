@@ -7,11 +7,11 @@
 #include <cmath>
 
 #include "core/cp1251.h"
-#include "ui/template_dialog_logic.h"
 #include "ui/qt/apply_layout.h"
 #include "ui/qt/design_font.h"
 #include "ui/qt/hint_style.h"
 #include "ui/qt/message_box.h"
+#include "ui/template_dialog_logic.h"
 #include "ui_edit_dialog.h"
 
 namespace korvalen::ui::qt {
@@ -32,7 +32,9 @@ public:
     }
 };
 
-QString Text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+QString Text(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
 
 }  // namespace
 
@@ -79,7 +81,8 @@ void TForm2::SetTexts(const TemplateTexts& texts) {
 }
 
 TemplateTexts TForm2::Texts() const {
-    return {ui_->Edit1->text().toStdString(), ui_->Edit2->text().toStdString(), ui_->Edit3->text().toStdString()};
+    return {ui_->Edit1->text().toStdString(), ui_->Edit2->text().toStdString(),
+            ui_->Edit3->text().toStdString()};
 }
 
 void TForm2::SetTemplate(const QString& text) {

@@ -31,8 +31,12 @@ namespace {
 
 constexpr int HintDuration = HintStyle::Duration;
 
-QString Text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
-QString FileName(const std::string& bytes) { return QFile::decodeName(QByteArray::fromStdString(bytes)); }
+QString Text(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+QString FileName(const std::string& bytes) {
+    return QFile::decodeName(QByteArray::fromStdString(bytes));
+}
 
 }  // namespace
 
@@ -99,7 +103,8 @@ void TForm1::SetUpControls() {
     // Controls are opaque over the window's own drawing, as on Windows: a
     // picture taller than its box must not show through them.
     for (QWidget* control : findChildren<QWidget*>()) {
-        if (control->parentWidget() == this || control->parentWidget() == ui_->Panel1) control->setAutoFillBackground(true);
+        if (control->parentWidget() == this || control->parentWidget() == ui_->Panel1)
+            control->setAutoFillBackground(true);
     }
     setToolTipDuration(HintDuration);
     ui_->Button1->setMouseTracking(true);
@@ -119,11 +124,12 @@ void TForm1::SetUpAfterFirstPaint() {
 
 // A wider stand-in is made smaller until every caption fits its control.
 void TForm1::FitFont() {
-    const QList<QAbstractButton*> captioned{ui_->Button1, ui_->Button2, ui_->Button3,
+    const QList<QAbstractButton*> captioned{ui_->Button1,      ui_->Button2,      ui_->Button3,
                                             ui_->RadioButton1, ui_->RadioButton2, ui_->RadioButton3};
     const auto fits = [&] {
-        return std::all_of(captioned.begin(), captioned.end(),
-                           [](QAbstractButton* button) { return button->sizeHint().width() <= button->width(); });
+        return std::all_of(captioned.begin(), captioned.end(), [](QAbstractButton* button) {
+            return button->sizeHint().width() <= button->width();
+        });
     };
     QFont font = this->font();
     for (int size = font.pixelSize() - 1; size >= 8 && !fits(); --size) {
@@ -133,7 +139,8 @@ void TForm1::FitFont() {
 }
 
 void TForm1::ConnectHandlers() {
-    connect(ui_->TrackBar1, &TrackBar::Change, this, [this] { logic_.TrackBar1Change(ui_->TrackBar1->Position()); });
+    connect(ui_->TrackBar1, &TrackBar::Change, this,
+            [this] { logic_.TrackBar1Change(ui_->TrackBar1->Position()); });
     connect(ui_->ComboBoxEx1, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0 && !settingRemapIndex_) logic_.ComboBoxEx1Change(index);
     });
@@ -158,7 +165,9 @@ void TForm1::ConnectHandlers() {
     connect(ui_->SpeedButton1, &QToolButton::clicked, this, [this] { logic_.SpeedButton1Click(); });
 }
 
-void TForm1::SetTrackBarPosition(std::int32_t position) { ui_->TrackBar1->SetPosition(position); }
+void TForm1::SetTrackBarPosition(std::int32_t position) {
+    ui_->TrackBar1->SetPosition(position);
+}
 
 void TForm1::SetRemapIndex(std::int32_t index) {
     settingRemapIndex_ = true;
@@ -166,7 +175,9 @@ void TForm1::SetRemapIndex(std::int32_t index) {
     settingRemapIndex_ = false;
 }
 
-std::int32_t TForm1::RemapIndex() const { return ui_->ComboBoxEx1->currentIndex(); }
+std::int32_t TForm1::RemapIndex() const {
+    return ui_->ComboBoxEx1->currentIndex();
+}
 
 void TForm1::SetAngleText(std::string_view text) {
     settingAngleText_ = true;
@@ -179,7 +190,9 @@ void TForm1::CheckRadioButton(std::int32_t searchMode) {
     radios[searchMode - 1]->setChecked(true);
 }
 
-void TForm1::FocusTrackBar() { ui_->TrackBar1->setFocus(Qt::OtherFocusReason); }
+void TForm1::FocusTrackBar() {
+    ui_->TrackBar1->setFocus(Qt::OtherFocusReason);
+}
 
 void TForm1::SetHint(HintOf control, std::string_view text) {
     QString hint = Text(text);
@@ -233,9 +246,13 @@ void TForm1::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
-void TForm1::Minimise() { showMinimized(); }
+void TForm1::Minimise() {
+    showMinimized();
+}
 
-void TForm1::Close() { close(); }
+void TForm1::Close() {
+    close();
+}
 
 void TForm1::LoadPictures(const std::string& programDir) {
     pictures_.LoadPictures(programDir, [this](const PictureMessage& message) {
@@ -243,11 +260,17 @@ void TForm1::LoadPictures(const std::string& programDir) {
     });
 }
 
-void TForm1::FreePictures() { pictures_.FreePictures(); }
+void TForm1::FreePictures() {
+    pictures_.FreePictures();
+}
 
-PictureBoxSize TForm1::PictureBox() const { return pictures_.Box(); }
+PictureBoxSize TForm1::PictureBox() const {
+    return pictures_.Box();
+}
 
-std::optional<PictureSize> TForm1::PictureSizeOf(std::int32_t model) const { return pictures_.SizeOf(model); }
+std::optional<PictureSize> TForm1::PictureSizeOf(std::int32_t model) const {
+    return pictures_.SizeOf(model);
+}
 
 void TForm1::ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon) {
     qt::ShowMessage(this, Text(text), Text(caption), icon);
@@ -258,7 +281,9 @@ void TForm1::ShowErrorBox(std::string_view message) {
     qt::ShowErrorBox(this, FileName(std::string(message)));
 }
 
-bool TForm1::PutOnClipboard(std::string_view line) { return environment_.PutOnClipboard(Text(line)); }
+bool TForm1::PutOnClipboard(std::string_view line) {
+    return environment_.PutOnClipboard(Text(line));
+}
 
 std::optional<TemplateTexts> TForm1::RunTemplateDialog(const TemplateTexts& initial,
                                                        std::string_view dialogModelName) {
@@ -332,7 +357,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
             // Untracked moves reach only this filter; they still tell which
             // control the pointer is over now.
             const QPoint global = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
-            if (hintShownFor_ && ControlOf(QApplication::widgetAt(global)) != hintShownFor_) hintShownFor_ = nullptr;
+            if (hintShownFor_ && ControlOf(QApplication::widgetAt(global)) != hintShownFor_)
+                hintShownFor_ = nullptr;
             return false;
         }
         case QEvent::ToolTip: return ShowHint(widget, static_cast<QHelpEvent*>(event)->globalPos());
@@ -358,7 +384,8 @@ bool TForm1::ShowHint(QWidget* widget, const QPoint& globalPosition) {
 }
 
 QWidget* TForm1::ControlOf(QWidget* widget) const {
-    while (widget && widget != this && widget->parentWidget() != this && widget->parentWidget() != ui_->Panel1) {
+    while (widget && widget != this && widget->parentWidget() != this &&
+           widget->parentWidget() != ui_->Panel1) {
         widget = widget->parentWidget();
     }
     return widget && widget->window() == this ? widget : nullptr;

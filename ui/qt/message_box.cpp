@@ -23,7 +23,9 @@ QMessageBox::Icon QtIcon(unsigned icon) {
 
 }  // namespace
 
-void SetMessageObserver(MessageObserver observer) { Observer() = std::move(observer); }
+void SetMessageObserver(MessageObserver observer) {
+    Observer() = std::move(observer);
+}
 
 void ShowMessage(QWidget* owner, const QString& text, const QString& caption, unsigned icon) {
     if (Observer()) {

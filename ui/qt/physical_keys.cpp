@@ -14,7 +14,8 @@ constexpr std::array<char, 256> LetterByKeyCode = [] {
     const char* const rows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
     const int firstCode[] = {24, 38, 52};
     for (int row = 0; row < 3; ++row) {
-        for (int i = 0; rows[row][i] != '\0'; ++i) letters[static_cast<std::size_t>(firstCode[row] + i)] = rows[row][i];
+        for (int i = 0; rows[row][i] != '\0'; ++i)
+            letters[static_cast<std::size_t>(firstCode[row] + i)] = rows[row][i];
     }
     return letters;
 }();

@@ -24,9 +24,10 @@ int RunWindow(int argc, char** argv, const WindowStart& start) {
     switch (ChooseDisplay(argc, argv)) {
         case DisplayChoice::None:
             // Failing silently would tell a caller the window had run.
-            std::fputs("korvalen: no display to open the window on (DISPLAY and WAYLAND_DISPLAY are not set); "
-                       "\"korvalen A\" prints a line without one\n",
-                       stderr);
+            std::fputs(
+                "korvalen: no display to open the window on (DISPLAY and WAYLAND_DISPLAY are not set); "
+                "\"korvalen A\" prints a line without one\n",
+                stderr);
             return 1;
         case DisplayChoice::UseXcb: setenv("QT_QPA_PLATFORM", "xcb", 1); break;
         case DisplayChoice::AsIs: break;
@@ -43,17 +44,17 @@ int RunWindow(int argc, char** argv, const WindowStart& start) {
 
     // Standard buttons in Russian, like the rest of the window.
     QTranslator translator;
-    if (translator.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    if (translator.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"),
+                        QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QApplication::installTranslator(&translator);
     }
 
     WindowEnvironment environment;
     // Data/ and the default Settings.ini: beside the program, or in the
     // system's folders under share/korvalen/.
-    environment.ProgramDir =
-        start.ProgramDir ? *start.ProgramDir
-                         : platform::ResolveFolder(platform::ProgramDir().value_or("./"), KORVALEN_FILES_FROM_PROGRAM);
+    environment.ProgramDir = start.ProgramDir ? *start.ProgramDir
+                                              : platform::ResolveFolder(platform::ProgramDir().value_or("./"),
+                                                                        KORVALEN_FILES_FROM_PROGRAM);
     environment.Seed = platform::ClockSeed();
     CloseOnSignals closeOnSignals;
     auto form = std::make_unique<TForm1>(std::move(environment));

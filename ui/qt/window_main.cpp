@@ -1,3 +1,5 @@
 #include "ui/qt/window_entry.h"
 
-int main(int argc, char** argv) { return korvalen::ui::qt::RunWindow(argc, argv); }
+int main(int argc, char** argv) {
+    return korvalen::ui::qt::RunWindow(argc, argv);
+}

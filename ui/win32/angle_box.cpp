@@ -23,10 +23,11 @@ void AngleBox::Create(HWND window, int id, HFONT font) {
     const ControlRect& place = MainWindowLayout.Control("ComboBox1").Place;
     // A combo box's height includes its dropped-down list: four items.
     box_ = CreateWindowExW(0, WC_COMBOBOXW, L"",
-                           WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL |
-                               WS_TABSTOP | WS_GROUP,
+                           WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | CBS_DROPDOWN | CBS_AUTOHSCROLL |
+                               WS_VSCROLL | WS_TABSTOP | WS_GROUP,
                            place.X, place.Y, place.Width, place.Height + 4 * ItemHeight + 2, window,
-                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr),
+                           nullptr);
     if (!box_) return;
     if (font) SendMessageW(box_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     for (const wchar_t* item : {L"0", L"90", L"180", L"270"}) {
@@ -40,9 +41,13 @@ void AngleBox::Create(HWND window, int id, HFONT font) {
     if (edit_) SetWindowSubclass(edit_, &AngleBox::EditProc, 2, reinterpret_cast<DWORD_PTR>(this));
 }
 
-std::string AngleBox::Text() const { return Utf8(WindowText(box_)); }
+std::string AngleBox::Text() const {
+    return Utf8(WindowText(box_));
+}
 
-void AngleBox::SetText(std::string_view text) { SetWindowTextW(box_, Wide(text).c_str()); }
+void AngleBox::SetText(std::string_view text) {
+    SetWindowTextW(box_, Wide(text).c_str());
+}
 
 bool AngleBox::Focused() const {
     HWND focus = GetFocus();

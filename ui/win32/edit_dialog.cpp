@@ -16,7 +16,6 @@
 namespace korvalen::ui::win32 {
 namespace {
 
-
 struct DialogData {
     TemplateTexts Texts;
     std::string DialogModelName;
@@ -34,7 +33,9 @@ std::wstring ItemText(HWND dialog, int id) {
     return text;
 }
 
-std::string Item(HWND dialog, int id) { return Utf8(ItemText(dialog, id)); }
+std::string Item(HWND dialog, int id) {
+    return Utf8(ItemText(dialog, id));
+}
 
 void CentreOnOwner(HWND dialog) {
     HWND owner = GetWindow(dialog, GW_OWNER);
@@ -163,7 +164,8 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
             SetWindowLongPtrW(dialog, DWLP_USER, lParam);
             InitDialog(dialog, *reinterpret_cast<DialogData*>(lParam));
             return FALSE;  // the focus is set
-        case WM_COMMAND: return data && OnCommand(dialog, *data, LOWORD(wParam), HIWORD(wParam)) ? TRUE : FALSE;
+        case WM_COMMAND:
+            return data && OnCommand(dialog, *data, LOWORD(wParam), HIWORD(wParam)) ? TRUE : FALSE;
         case WM_DESTROY:
             if (data && data->Hints) DestroyWindow(data->Hints);
             openDialog = nullptr;
@@ -174,20 +176,24 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
 
 }  // namespace
 
-std::optional<TemplateTexts> RunTemplateDialog(HWND owner, const TemplateTexts& texts, std::string_view modelName) {
+std::optional<TemplateTexts> RunTemplateDialog(HWND owner, const TemplateTexts& texts,
+                                               std::string_view modelName) {
     DialogData data{texts, std::string(modelName)};
-    const INT_PTR result = DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(KORVALEN_TEMPLATE_DIALOG), owner,
-                                           &DialogProc, reinterpret_cast<LPARAM>(&data));
+    const INT_PTR result =
+        DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(KORVALEN_TEMPLATE_DIALOG), owner,
+                        &DialogProc, reinterpret_cast<LPARAM>(&data));
     if (result != IDOK) return std::nullopt;
     return data.Texts;
 }
 
-HWND OpenTemplateDialog() { return openDialog; }
+HWND OpenTemplateDialog() {
+    return openDialog;
+}
 
 int TemplateDialogControlId(std::string_view name) {
     static constexpr std::pair<std::string_view, int> ids[] = {
-        {"Edit1", KORVALEN_EDIT1},   {"Edit2", KORVALEN_EDIT2},     {"Edit3", KORVALEN_EDIT3},
-        {"Label1", KORVALEN_LABEL1}, {"Label2", KORVALEN_LABEL2},   {"Label3", KORVALEN_LABEL3},
+        {"Edit1", KORVALEN_EDIT1},     {"Edit2", KORVALEN_EDIT2},   {"Edit3", KORVALEN_EDIT3},
+        {"Label1", KORVALEN_LABEL1},   {"Label2", KORVALEN_LABEL2}, {"Label3", KORVALEN_LABEL3},
         {"Button3", KORVALEN_BUTTON3}, {"Button1", IDOK},           {"Button2", KORVALEN_BUTTON2},
     };
     for (const auto& [control, id] : ids) {

@@ -16,9 +16,9 @@ void AddTool(HWND hints, TTTOOLINFOW tool) {
 }  // namespace
 
 HWND CreateHintWindow(HWND owner) {
-    HWND hints = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr,
-                                 GetModuleHandleW(nullptr), nullptr);
+    HWND hints = CreateWindowExW(
+        WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!hints) return nullptr;
     SendMessageW(hints, TTM_SETDELAYTIME, TTDT_INITIAL, HintTiming::WakeUpDelay);
     SendMessageW(hints, TTM_SETDELAYTIME, TTDT_AUTOPOP, HintTiming::Duration);

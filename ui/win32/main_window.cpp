@@ -10,8 +10,8 @@
 #include "ui/template_dialog_logic.h"
 #include "ui/win32/clipboard.h"
 #include "ui/win32/dialog_navigation.h"
-#include "ui/win32/hints.h"
 #include "ui/win32/edit_dialog.h"
+#include "ui/win32/hints.h"
 #include "ui/win32/message_box.h"
 #include "ui/win32/remap_images.h"
 #include "ui/win32/resource_ids.h"
@@ -45,19 +45,19 @@ enum ControlId : int {
     IdButton2,
 };
 
-HWND Child(HWND parent, const wchar_t* windowClass, const wchar_t* text, DWORD style, DWORD exStyle, int x, int y,
-           int width, int height, int id, HFONT font) {
-    HWND control = CreateWindowExW(exStyle, windowClass, text, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, x, y,
-                                   width, height, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                   GetModuleHandleW(nullptr), nullptr);
+HWND Child(HWND parent, const wchar_t* windowClass, const wchar_t* text, DWORD style, DWORD exStyle, int x,
+           int y, int width, int height, int id, HFONT font) {
+    HWND control = CreateWindowExW(
+        exStyle, windowClass, text, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, x, y, width, height,
+        parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
     if (control && font) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     return control;
 }
 
 // The described control, with its caption and place; extraHeight is what a
 // combo box adds for its dropped list, inset what its parent's edge takes.
-HWND Described(HWND parent, std::string_view name, const wchar_t* windowClass, DWORD style, DWORD exStyle, int id,
-               HFONT font, int extraHeight = 0, int inset = 0) {
+HWND Described(HWND parent, std::string_view name, const wchar_t* windowClass, DWORD style, DWORD exStyle,
+               int id, HFONT font, int extraHeight = 0, int inset = 0) {
     const ControlLayout& described = MainWindowLayout.Control(name);
     const ControlRect& place = described.Place;
     return Child(parent, windowClass, Wide(described.Caption).c_str(), style, exStyle, place.X - inset,
@@ -68,8 +68,8 @@ HWND Described(HWND parent, std::string_view name, const wchar_t* windowClass, D
 
 bool RegisterWindowClasses(HINSTANCE instance) {
     static const bool registered = [instance] {
-        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES | ICC_USEREX_CLASSES | ICC_STANDARD_CLASSES |
-                                                           ICC_WIN95_CLASSES};
+        INITCOMMONCONTROLSEX controls{
+            sizeof controls, ICC_BAR_CLASSES | ICC_USEREX_CLASSES | ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
         InitCommonControlsEx(&controls);
 
         WNDCLASSEXW form{};
@@ -78,7 +78,8 @@ bool RegisterWindowClasses(HINSTANCE instance) {
         form.lpfnWndProc = &TForm1::WindowProc;
         form.hInstance = instance;
         form.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(KORVALEN_ICON));
-        form.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(KORVALEN_ICON), IMAGE_ICON, 16, 16, 0));
+        form.hIconSm =
+            static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(KORVALEN_ICON), IMAGE_ICON, 16, 16, 0));
         form.hCursor = LoadCursorW(nullptr, IDC_ARROW);
         // Painted whole by FormPaint, so no background is erased first.
         form.hbrBackground = nullptr;
@@ -97,7 +98,8 @@ bool RegisterWindowClasses(HINSTANCE instance) {
 }
 
 TForm1::TForm1(WindowEnvironment environment)
-    : environment_(std::move(environment)), logic_(*this, std::make_unique<PlatformSettingsStore>(), environment_.ProgramDir, environment_.Seed) {
+    : environment_(std::move(environment)),
+      logic_(*this, std::make_unique<PlatformSettingsStore>(), environment_.ProgramDir, environment_.Seed) {
     if (!environment_.PutOnClipboard) environment_.PutOnClipboard = win32::PutOnClipboard;
     HINSTANCE instance = GetModuleHandleW(nullptr);
     // First, on this thread: the window's DLLs are loaded by their first call,
@@ -114,15 +116,17 @@ TForm1::TForm1(WindowEnvironment environment)
     }
     RECT outer{0, 0, ClientWidth, ClientHeight};
     AdjustWindowRectEx(&outer, WindowStyle, FALSE, WindowExStyle);
-    window_ = CreateWindowExW(WindowExStyle, WindowClass, Wide(MainWindowLayout.Title).c_str(), WindowStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                              outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr, instance, this);
+    window_ = CreateWindowExW(WindowExStyle, WindowClass, Wide(MainWindowLayout.Title).c_str(), WindowStyle,
+                              CW_USEDEFAULT, CW_USEDEFAULT, outer.right - outer.left,
+                              outer.bottom - outer.top, nullptr, nullptr, instance, this);
     if (!window_) {
         if (remapImages.valid()) remapImages_ = remapImages.get();
         return;
     }
     // Only the close box: no size, minimise or maximise in the window menu.
     if (HMENU menu = GetSystemMenu(window_, FALSE)) {
-        for (const UINT command : {UINT{SC_SIZE}, UINT{SC_MINIMIZE}, UINT{SC_MAXIMIZE}, UINT{SC_RESTORE}}) DeleteMenu(menu, command, MF_BYCOMMAND);
+        for (const UINT command : {UINT{SC_SIZE}, UINT{SC_MINIMIZE}, UINT{SC_MAXIMIZE}, UINT{SC_RESTORE}})
+            DeleteMenu(menu, command, MF_BYCOMMAND);
     }
     GetWindowRect(window_, &normalPlace_);
     remapImages_ = remapImages.valid() ? remapImages.get() : CreateRemapImages();
@@ -148,8 +152,9 @@ void TForm1::Show() {
 
 void TForm1::CreateControls() {
     // The window's font is made before its controls, which take it as they are made.
-    font_ = Font(CreateFontW(-14, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"MS Sans Serif"));
+    font_ = Font(CreateFontW(-14, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                             DEFAULT_PITCH | FF_DONTCARE, L"MS Sans Serif"));
     speedButton_.MakeFont();
     HFONT font = font_.Get();
 
@@ -158,12 +163,14 @@ void TForm1::CreateControls() {
     angleBox_.Create(window_, IdComboBox1, font);
     c.ComboBox1 = angleBox_.Box();
 
-    c.Button3 = Described(window_, "Button3", WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 0, IdButton3, font);
-    c.Button1 = Described(window_, "Button1", WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 0, IdButton1, font);
+    c.Button3 =
+        Described(window_, "Button3", WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 0, IdButton3, font);
+    c.Button1 =
+        Described(window_, "Button1", WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 0, IdButton1, font);
 
     c.TrackBar1 = Described(window_, "TrackBar1", TRACKBAR_CLASSW,
-                            TBS_HORZ | TBS_BOTTOM | TBS_AUTOTICKS | TBS_FIXEDLENGTH | WS_TABSTOP | WS_GROUP, 0,
-                            IdTrackBar1, font);
+                            TBS_HORZ | TBS_BOTTOM | TBS_AUTOTICKS | TBS_FIXEDLENGTH | WS_TABSTOP | WS_GROUP,
+                            0, IdTrackBar1, font);
     SendMessageW(c.TrackBar1, TBM_SETRANGE, FALSE, MAKELPARAM(1, ModelCount));
     SendMessageW(c.TrackBar1, TBM_SETPAGESIZE, 0, 8);
     SendMessageW(c.TrackBar1, TBM_SETLINESIZE, 0, 1);
@@ -171,8 +178,9 @@ void TForm1::CreateControls() {
     SendMessageW(c.TrackBar1, TBM_SETTHUMBLENGTH, 15, 0);
     SendMessageW(c.TrackBar1, TBM_SETPOS, TRUE, 1);
 
-    c.ComboBoxEx1 = Described(window_, "ComboBoxEx1", WC_COMBOBOXEXW, CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP | WS_GROUP,
-                              0, IdComboBoxEx1, font, RemapVisibleItems * ItemHeight + 2);
+    c.ComboBoxEx1 =
+        Described(window_, "ComboBoxEx1", WC_COMBOBOXEXW, CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP | WS_GROUP,
+                  0, IdComboBoxEx1, font, RemapVisibleItems * ItemHeight + 2);
     SendMessageW(c.ComboBoxEx1, CBEM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(remapImages_));
     for (int index = 0; index < RemapItemCount; ++index) {
         std::wstring caption = Wide(RemapItemCaption(index));
@@ -192,7 +200,8 @@ void TForm1::CreateControls() {
         remapInfo.cbSize = sizeof remapInfo;
         if (GetComboBoxInfo(combo, &remapInfo)) remapList_ = remapInfo.hwndList;
     }
-    SendMessageW(c.ComboBoxEx1, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);  // no selection until the settings give one
+    // No selection until the settings give one.
+    SendMessageW(c.ComboBoxEx1, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
 
     const std::string_view radios[] = {"RadioButton1", "RadioButton2", "RadioButton3"};
     for (int i = 0; i < 3; ++i) {
@@ -207,10 +216,11 @@ void TForm1::CreateControls() {
                          WS_EX_STATICEDGE | WS_EX_CONTROLPARENT, IdPanel1, font);
     SetWindowLongPtrW(c.Panel1, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     // The edge takes a pixel on each side inside the panel's 150 x 97.
-    c.Button2 = Described(c.Panel1, "Button2", WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 0, IdButton2, font,
-                          0, 1);
+    c.Button2 = Described(c.Panel1, "Button2", WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 0,
+                          IdButton2, font, 0, 1);
 
-    for (HWND control : {c.Button1, c.Button3}) SetWindowSubclass(control, &TForm1::ControlProc, 1, reinterpret_cast<DWORD_PTR>(this));
+    for (HWND control : {c.Button1, c.Button3})
+        SetWindowSubclass(control, &TForm1::ControlProc, 1, reinterpret_cast<DWORD_PTR>(this));
     // The remap list's edit box and combo box take its keys; its dropped
     // list is sized as it drops.
     for (HWND part :
@@ -227,12 +237,14 @@ void TForm1::CreateHints() {
     if (!hints) return;
     // The speed button has no window: a place on the window's surface.
     AddPlaceHint(hints, window_, SpeedButton1Tool, SpeedButton::Place);
-    std::vector<HWND> windows{window_, controls_.ComboBox1, controls_.Button3, controls_.Button1,
-                              controls_.TrackBar1, controls_.ComboBoxEx1, controls_.Panel1, controls_.Button2};
+    std::vector<HWND> windows{window_,           controls_.ComboBox1, controls_.Button3,
+                              controls_.Button1, controls_.TrackBar1, controls_.ComboBoxEx1,
+                              controls_.Panel1,  controls_.Button2};
     for (HWND radio : controls_.RadioButtons) windows.push_back(radio);
     // The parts inside the combo boxes get the pointer, not the boxes themselves.
     if (angleBox_.Edit()) windows.push_back(angleBox_.Edit());
-    if (HWND combo = reinterpret_cast<HWND>(SendMessageW(controls_.ComboBoxEx1, CBEM_GETCOMBOCONTROL, 0, 0))) {
+    if (HWND combo =
+            reinterpret_cast<HWND>(SendMessageW(controls_.ComboBoxEx1, CBEM_GETCOMBOCONTROL, 0, 0))) {
         windows.push_back(combo);
     }
     if (HWND edit = reinterpret_cast<HWND>(SendMessageW(controls_.ComboBoxEx1, CBEM_GETEDITCONTROL, 0, 0))) {
@@ -271,7 +283,9 @@ std::optional<WindowPlace> TForm1::CurrentPlace() const {
     return WindowPlace{normalPlace_.left, normalPlace_.top};
 }
 
-void TForm1::Minimise() { ShowWindow(window_, SW_MINIMIZE); }
+void TForm1::Minimise() {
+    ShowWindow(window_, SW_MINIMIZE);
+}
 
 void TForm1::Close() {
     if (!window_) return;
@@ -283,24 +297,37 @@ void TForm1::Close() {
 }
 
 void TForm1::LoadPictures(const std::string& programDir) {
-    pictures_.LoadPictures(programDir, [this](const PictureMessage& message) { ShowMessage(message.Text, message.Caption, message.Icon); });
+    pictures_.LoadPictures(programDir, [this](const PictureMessage& message) {
+        ShowMessage(message.Text, message.Caption, message.Icon);
+    });
 }
 
-void TForm1::FreePictures() { pictures_.FreePictures(); }
+void TForm1::FreePictures() {
+    pictures_.FreePictures();
+}
 
-PictureBoxSize TForm1::PictureBox() const { return pictures_.Box(); }
+PictureBoxSize TForm1::PictureBox() const {
+    return pictures_.Box();
+}
 
-std::optional<PictureSize> TForm1::PictureSizeOf(std::int32_t model) const { return pictures_.SizeOf(model); }
+std::optional<PictureSize> TForm1::PictureSizeOf(std::int32_t model) const {
+    return pictures_.SizeOf(model);
+}
 
 void TForm1::ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon) {
     win32::ShowMessage(window_, text, caption, icon);
 }
 
-void TForm1::ShowErrorBox(std::string_view message) { win32::ShowErrorBox(window_, message); }
+void TForm1::ShowErrorBox(std::string_view message) {
+    win32::ShowErrorBox(window_, message);
+}
 
-bool TForm1::PutOnClipboard(std::string_view line) { return environment_.PutOnClipboard(window_, line); }
+bool TForm1::PutOnClipboard(std::string_view line) {
+    return environment_.PutOnClipboard(window_, line);
+}
 
-std::optional<TemplateTexts> TForm1::RunTemplateDialog(const TemplateTexts& initial, std::string_view dialogModelName) {
+std::optional<TemplateTexts> TForm1::RunTemplateDialog(const TemplateTexts& initial,
+                                                       std::string_view dialogModelName) {
     return win32::RunTemplateDialog(window_, initial, dialogModelName);
 }
 
@@ -312,7 +339,9 @@ void TForm1::SetHint(HintOf control, std::string_view text) {
     }
 }
 
-void TForm1::FocusTrackBar() { SetFocus(controls_.TrackBar1); }
+void TForm1::FocusTrackBar() {
+    SetFocus(controls_.TrackBar1);
+}
 
 void TForm1::SetTrackBarPosition(std::int32_t position) {
     position = std::clamp(position, std::int32_t{1}, ModelCount);
@@ -358,7 +387,9 @@ void TForm1::FitRemapDropDown(HWND list, WINDOWPOS& place) const {
     place.cy = height;
 }
 
-std::int32_t TForm1::RemapIndex() const { return static_cast<int>(SendMessageW(controls_.ComboBoxEx1, CB_GETCURSEL, 0, 0)); }
+std::int32_t TForm1::RemapIndex() const {
+    return static_cast<int>(SendMessageW(controls_.ComboBoxEx1, CB_GETCURSEL, 0, 0));
+}
 
 void TForm1::CheckRadioButton(std::int32_t searchMode) {
     const int which = std::clamp(searchMode, std::int32_t{1}, std::int32_t{3}) - 1;
@@ -370,7 +401,8 @@ void TForm1::CheckRadioButton(std::int32_t searchMode) {
     for (HWND radio : controls_.RadioButtons) {
         SendMessageW(radio, BM_SETCHECK, radio == chosen ? BST_CHECKED : BST_UNCHECKED, 0);
         const LONG style = GetWindowLongW(radio, GWL_STYLE);
-        SetWindowLongW(radio, GWL_STYLE, RadioButtonTabStop(radio == chosen) ? style | WS_TABSTOP : style & ~WS_TABSTOP);
+        SetWindowLongW(radio, GWL_STYLE,
+                       RadioButtonTabStop(radio == chosen) ? style | WS_TABSTOP : style & ~WS_TABSTOP);
     }
     if (wasChecked) return;
     switch (which) {
@@ -380,7 +412,9 @@ void TForm1::CheckRadioButton(std::int32_t searchMode) {
     }
 }
 
-void TForm1::SetAngleText(std::string_view text) { angleBox_.SetText(text); }
+void TForm1::SetAngleText(std::string_view text) {
+    angleBox_.SetText(text);
+}
 
 bool TForm1::PreviewKey(const MSG& message) {
     if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) return false;
@@ -389,14 +423,18 @@ bool TForm1::PreviewKey(const MSG& message) {
     return true;
 }
 
-bool TForm1::PressFocusedButton(const MSG& message) { return DialogNavigation::PressFocusedButton(window_, message); }
+bool TForm1::PressFocusedButton(const MSG& message) {
+    return DialogNavigation::PressFocusedButton(window_, message);
+}
 
 void TForm1::FormKeyDown(WPARAM key) {
-    const unsigned modifiers = (GetKeyState(VK_SHIFT) < 0 ? ModShift : 0u) | (GetKeyState(VK_CONTROL) < 0 ? ModCtrl : 0u) |
+    const unsigned modifiers = (GetKeyState(VK_SHIFT) < 0 ? ModShift : 0u) |
+                               (GetKeyState(VK_CONTROL) < 0 ? ModCtrl : 0u) |
                                (GetKeyState(VK_MENU) < 0 ? ModAlt : 0u) |
                                (GetKeyState(VK_LWIN) < 0 || GetKeyState(VK_RWIN) < 0 ? ModWin : 0u);
     // Letters come by virtual-key code, which Windows keeps Latin under any layout.
-    logic_.FormKeyDown(static_cast<std::uint16_t>(key), modifiers, angleBox_.Focused() ? Focused::AngleBox : Focused::Other);
+    logic_.FormKeyDown(static_cast<std::uint16_t>(key), modifiers,
+                       angleBox_.Focused() ? Focused::AngleBox : Focused::Other);
 }
 
 void TForm1::RedrawModelView() {
@@ -455,8 +493,7 @@ LRESULT CALLBACK TForm1::PanelProc(HWND panel, UINT message, WPARAM wParam, LPAR
         case WM_COMMAND:
         case WM_NOTIFY:
         case WM_CTLCOLORBTN:
-        case WM_CTLCOLORSTATIC:
-            return SendMessageW(GetParent(panel), message, wParam, lParam);
+        case WM_CTLCOLORSTATIC: return SendMessageW(GetParent(panel), message, wParam, lParam);
         default: return DefWindowProcW(panel, message, wParam, lParam);
     }
 }
@@ -496,11 +533,14 @@ LRESULT TForm1::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_NOTIFY: return OnNotify(*reinterpret_cast<const NMHDR*>(lParam));
         case WM_HSCROLL:
             // Every notification the user causes, the end of a drag or key included.
-            if (reinterpret_cast<HWND>(lParam) == controls_.TrackBar1) logic_.TrackBar1Change(TrackBarPosition());
+            if (reinterpret_cast<HWND>(lParam) == controls_.TrackBar1)
+                logic_.TrackBar1Change(TrackBarPosition());
             return 0;
         case WM_MOUSEMOVE: OnMouseMove(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
         case WM_MOUSELEAVE: speedButton_.OnMouseLeave(window_); return 0;
-        case WM_LBUTTONDOWN: speedButton_.OnButtonDown(window_, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}); return 0;
+        case WM_LBUTTONDOWN:
+            speedButton_.OnButtonDown(window_, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            return 0;
         case WM_LBUTTONUP: OnLeftButtonUp(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
         case WM_NEXTDLGCTL: DialogNavigation::NextControl(window_, wParam, lParam); return 0;
         case WM_ACTIVATE:
@@ -542,7 +582,8 @@ void TForm1::OnLeftButtonUp(int x, int y) {
 }
 
 void TForm1::KeepNormalPlace() {
-    if (IsWindowVisible(window_) && !IsIconic(window_) && !IsZoomed(window_)) GetWindowRect(window_, &normalPlace_);
+    if (IsWindowVisible(window_) && !IsIconic(window_) && !IsZoomed(window_))
+        GetWindowRect(window_, &normalPlace_);
 }
 
 void TForm1::OnCommand(HWND control, WORD code) {
@@ -551,7 +592,8 @@ void TForm1::OnCommand(HWND control, WORD code) {
     if (control == c.Button2 && code == BN_CLICKED) return logic_.Button2Click();
     if (control == c.Button3 && code == BN_CLICKED) return logic_.Button3Click();
     for (int i = 0; i < 3; ++i) {
-        if (control == c.RadioButtons[static_cast<std::size_t>(i)] && code == BN_CLICKED) return CheckRadioButton(i + 1);
+        if (control == c.RadioButtons[static_cast<std::size_t>(i)] && code == BN_CLICKED)
+            return CheckRadioButton(i + 1);
     }
     if (control == c.ComboBoxEx1 && (code == CBN_SELCHANGE || code == CBN_SELENDOK || code == CBN_CLOSEUP)) {
         return FollowRemapList();
@@ -564,8 +606,9 @@ void TForm1::OnCommand(HWND control, WORD code) {
 LRESULT TForm1::OnNotify(const NMHDR& header) {
     if (header.hwndFrom == controls_.Hints && header.code == TTN_GETDISPINFOW) {
         auto& info = *reinterpret_cast<NMTTDISPINFOW*>(const_cast<NMHDR*>(&header));
-        const std::string hint =
-            info.uFlags & TTF_IDISHWND ? HintFor(reinterpret_cast<HWND>(header.idFrom)) : std::string(MainWindowLayout.Control("SpeedButton1").Hint);
+        const std::string hint = info.uFlags & TTF_IDISHWND
+                                     ? HintFor(reinterpret_cast<HWND>(header.idFrom))
+                                     : std::string(MainWindowLayout.Control("SpeedButton1").Hint);
         shownHint_ = Wide(hint);
         info.lpszText = shownHint_.data();
         info.hinst = nullptr;

@@ -12,12 +12,12 @@
 
 #include "ui/main_window_logic.h"
 #include "ui/main_window_view.h"
-#include "ui/window_layout.h"
 #include "ui/win32/angle_box.h"
 #include "ui/win32/dialog_navigation.h"
 #include "ui/win32/gdi.h"
 #include "ui/win32/picture_set.h"
 #include "ui/win32/speed_button.h"
+#include "ui/window_layout.h"
 
 namespace korvalen::ui::win32 {
 
@@ -101,8 +101,8 @@ private:
     std::optional<TemplateTexts> RunTemplateDialog(const TemplateTexts& initial,
                                                    std::string_view dialogModelName) override;
 
-    static LRESULT CALLBACK ControlProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam,
-                                        UINT_PTR id, DWORD_PTR self);
+    static LRESULT CALLBACK ControlProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                        DWORD_PTR self);
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void OnPaint();
     void OnMouseMove(int x, int y);

@@ -28,7 +28,9 @@ std::string ProgramFileName() {
 
 }  // namespace
 
-void SetMessageObserver(MessageObserver observer) { Observer() = std::move(observer); }
+void SetMessageObserver(MessageObserver observer) {
+    Observer() = std::move(observer);
+}
 
 void ShowMessage(HWND owner, std::string_view text, std::string_view caption, unsigned icon) {
     if (Observer()) {
@@ -38,6 +40,8 @@ void ShowMessage(HWND owner, std::string_view text, std::string_view caption, un
     MessageBoxW(owner, Wide(text).c_str(), Wide(caption).c_str(), MB_OK | icon);
 }
 
-void ShowErrorBox(HWND owner, std::string_view message) { ShowMessage(owner, message, ProgramFileName(), MB_ICONERROR); }
+void ShowErrorBox(HWND owner, std::string_view message) {
+    ShowMessage(owner, message, ProgramFileName(), MB_ICONERROR);
+}
 
 }  // namespace korvalen::ui::win32

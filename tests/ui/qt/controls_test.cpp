@@ -31,7 +31,7 @@ TEST(TrackBar, KeysMoveAsOnWindowsAndAlwaysReport) {
     const struct {
         int from, key, to;
     } rows[] = {
-        {30, Qt::Key_Right, 31},   {30, Qt::Key_Left, 29},  {30, Qt::Key_Down, 31}, {30, Qt::Key_Up, 29},
+        {30, Qt::Key_Right, 31},    {30, Qt::Key_Left, 29},   {30, Qt::Key_Down, 31}, {30, Qt::Key_Up, 29},
         {30, Qt::Key_PageDown, 38}, {30, Qt::Key_PageUp, 22}, {30, Qt::Key_Home, 1},  {30, Qt::Key_End, 64},
         {64, Qt::Key_PageDown, 64}, {1, Qt::Key_Up, 1},
     };
@@ -54,9 +54,9 @@ TEST(DisplayChoice, Table) {
         bool chosen, x11, wayland;
         DisplayChoice choice;
     } rows[] = {
-        {false, true, true, DisplayChoice::UseXcb},   {false, true, false, DisplayChoice::AsIs},
-        {false, false, true, DisplayChoice::AsIs},    {false, false, false, DisplayChoice::None},
-        {true, true, true, DisplayChoice::AsIs},      {true, false, false, DisplayChoice::AsIs},
+        {false, true, true, DisplayChoice::UseXcb}, {false, true, false, DisplayChoice::AsIs},
+        {false, false, true, DisplayChoice::AsIs},  {false, false, false, DisplayChoice::None},
+        {true, true, true, DisplayChoice::AsIs},    {true, false, false, DisplayChoice::AsIs},
     };
     for (const auto& row : rows) EXPECT_EQ(ChooseDisplay(row.chosen, row.x11, row.wayland), row.choice);
 }
@@ -67,10 +67,9 @@ TEST(PhysicalLetter, ByScanCodeUnderAnyLayoutElseByKey) {
         quint32 scanCode;
         char letter;
     } rows[] = {
-        {0x421, 54, 'C'},  {0x424, 38, 'A'}, {0x410, 41, 'F'},
-        {0x41A, 27, 'R'},  {0x42B, 39, 'S'}, {0x427, 53, 'X'},
-        {Qt::Key_C, 0, 'C'},             {Qt::Key_X, 0, 'X'},            {Qt::Key_1, 0, 0},
-        {Qt::Key_PageDown, 117, 0},      {Qt::Key_C, 9, 0},
+        {0x421, 54, 'C'},  {0x424, 38, 'A'},           {0x410, 41, 'F'},    {0x41A, 27, 'R'},
+        {0x42B, 39, 'S'},  {0x427, 53, 'X'},           {Qt::Key_C, 0, 'C'}, {Qt::Key_X, 0, 'X'},
+        {Qt::Key_1, 0, 0}, {Qt::Key_PageDown, 117, 0}, {Qt::Key_C, 9, 0},
     };
     for (const auto& row : rows) {
         QKeyEvent event(QEvent::KeyPress, row.key, Qt::NoModifier, row.scanCode, 0, 0);

@@ -38,7 +38,8 @@ protected:
         EXPECT_TRUE(acted);
     }
 
-    static void Fill(TForm2& dialog, const QString& templateText, const QString& remap, const QString& angle) {
+    static void Fill(TForm2& dialog, const QString& templateText, const QString& remap,
+                     const QString& angle) {
         dialog.Controls().Edit1->setText(templateText);
         dialog.Controls().Edit2->setText(remap);
         dialog.Controls().Edit3->setText(angle);
@@ -188,7 +189,8 @@ TEST_F(TemplateDialog, HelpPreviewsTheBoxesAsTheyStand) {
         Fill(dialog, "abc", "rnd", "");
         dialog.Controls().Button3->click();
         ASSERT_EQ(messages_.size(), 1u);
-        EXPECT_EQ(messages_[0].Text, "<строка-шаблон> + <цвет> + <угол> + <текущая модель>\r\nabc случайный цвет TAXI");
+        EXPECT_EQ(messages_[0].Text,
+                  "<строка-шаблон> + <цвет> + <угол> + <текущая модель>\r\nabc случайный цвет TAXI");
         EXPECT_EQ(messages_[0].Caption, "В буфере обмена будет:");
         EXPECT_EQ(messages_[0].Icon, IconInformation);
         EXPECT_TRUE(dialog.isVisible());
@@ -215,7 +217,8 @@ TEST_F(TemplateDialog, TypingLimitsAndTheCodePage) {
 
         edit1->clear();
         // As a keyboard layout would send them: keys with text, no Latin key code.
-        for (const QString& typed : {QString("Ш"), QString("а"), QString("日"), QString("ä"), QString::fromUtf8("😀")}) {
+        for (const QString& typed :
+             {QString("Ш"), QString("а"), QString("日"), QString("ä"), QString::fromUtf8("😀")}) {
             QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, typed);
             QApplication::sendEvent(edit1, &press);
         }
@@ -239,7 +242,8 @@ TEST_F(TemplateDialog, LayoutScalesFromItsDesignDensity) {
         const auto scaled = [factor](int v) { return static_cast<int>(std::lround(v * factor)); };
         EXPECT_EQ(dialog.windowTitle().toStdString(), TemplateDialogLayout.Title);
         for (const ControlLayout& described : TemplateDialogLayout.Controls) {
-            const QString name = QString::fromUtf8(described.Name.data(), static_cast<qsizetype>(described.Name.size()));
+            const QString name =
+                QString::fromUtf8(described.Name.data(), static_cast<qsizetype>(described.Name.size()));
             SCOPED_TRACE(name.toStdString());
             auto* control = dialog.findChild<QWidget*>(name);
             ASSERT_NE(control, nullptr);
@@ -260,7 +264,8 @@ TEST_F(TemplateDialog, LayoutScalesFromItsDesignDensity) {
         EXPECT_TRUE(dialog.Controls().Button1->isDefault());
         EXPECT_EQ(dialog.Controls().Button3->toolTip(), "") << "its stored hint is not shown";
         EXPECT_EQ(dialog.Controls().Edit1->toolTip(), "Строка-шаблон. Можно оставить пустой.");
-        EXPECT_EQ(dialog.Controls().Edit2->toolTip(), "Цвет модели. Допустимые значения - [0..35], пусто и \"RND\"");
+        EXPECT_EQ(dialog.Controls().Edit2->toolTip(),
+                  "Цвет модели. Допустимые значения - [0..35], пусто и \"RND\"");
         EXPECT_EQ(dialog.Controls().Edit3->toolTip(), "Угол поворота. Диапазон - [0..360] и пусто.");
         EXPECT_TRUE(dialog.windowFlags() & Qt::WindowCloseButtonHint);
         EXPECT_FALSE(dialog.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));

@@ -86,13 +86,15 @@ TEST_F(MainWindow, LayoutAsDesigned) {
     // Every control where the window's description puts it, with its caption
     // and its own hint, in the parent it names.
     for (const ControlLayout& described : MainWindowLayout.Controls) {
-        const QString name = QString::fromUtf8(described.Name.data(), static_cast<qsizetype>(described.Name.size()));
+        const QString name =
+            QString::fromUtf8(described.Name.data(), static_cast<qsizetype>(described.Name.size()));
         SCOPED_TRACE(name.toStdString());
         auto* control = form.findChild<QWidget*>(name);
         ASSERT_NE(control, nullptr);
         const ControlRect& place = described.Place;
         EXPECT_EQ(control->geometry(), QRect(place.X, place.Y, place.Width, place.Height));
-        const QString parent = described.Parent.empty() ? QString() : QString::fromUtf8(described.Parent.data());
+        const QString parent =
+            described.Parent.empty() ? QString() : QString::fromUtf8(described.Parent.data());
         EXPECT_EQ(control->parentWidget(), parent.isEmpty() ? &form : form.findChild<QWidget*>(parent));
         if (auto* button = qobject_cast<QAbstractButton*>(control)) {
             EXPECT_EQ(button->text().toStdString(), described.Caption);
@@ -124,7 +126,7 @@ TEST_F(MainWindow, FirstPaintFocusesTheSliderAndTabOrderFollowsTheDesign) {
     ShowActive();
     EXPECT_EQ(QApplication::focusWidget(), Controls().TrackBar1);
     Controls().ComboBox1->setFocus();
-    const QWidget* expected[] = {Controls().Button3, Controls().Button1, Controls().TrackBar1,
+    const QWidget* expected[] = {Controls().Button3,     Controls().Button1,      Controls().TrackBar1,
                                  Controls().ComboBoxEx1, Controls().RadioButton1, Controls().Button2,
                                  Controls().ComboBox1};
     for (const QWidget* next : expected) {
@@ -138,7 +140,8 @@ TEST_F(MainWindow, TheTracedEvent) {
     TForm1& form = Open();
     ShowActive();
     std::vector<int> positions;
-    QObject::connect(Controls().TrackBar1, &TrackBar::Change, [&] { positions.push_back(Controls().TrackBar1->value()); });
+    QObject::connect(Controls().TrackBar1, &TrackBar::Change,
+                     [&] { positions.push_back(Controls().TrackBar1->value()); });
     Press(Qt::Key_PageDown);
     ASSERT_GE(positions.size(), 2u);
     EXPECT_EQ(positions[0], 12) << "the window's own step runs first";
@@ -463,8 +466,10 @@ TEST_F(MainWindow, ClosingWritesTheSettingsAndKeepsForeignContent) {
     EXPECT_NE(saved.find("Left=100\r\nTop=200\r\n"), std::string::npos) << saved;
     EXPECT_NE(saved.find("LastModel=33\r\nAngle=90\r\nRemap=37\r\n"), std::string::npos) << saved;
     EXPECT_NE(saved.find("SearchMode=3\r\n"), std::string::npos);
-    EXPECT_NE(saved.find("String=" + Utf8ToCp1251("Машина") + "\r\nAngEmpty=1\r\nRemEmpty=1\r\n"), std::string::npos);
-    EXPECT_NE(saved.find("[Mine]\r\n; kept by the user\r\nNote=\xe7\xe0\xec\xe5\xf2\xea\xe0\r\n"), std::string::npos);
+    EXPECT_NE(saved.find("String=" + Utf8ToCp1251("Машина") + "\r\nAngEmpty=1\r\nRemEmpty=1\r\n"),
+              std::string::npos);
+    EXPECT_NE(saved.find("[Mine]\r\n; kept by the user\r\nNote=\xe7\xe0\xec\xe5\xf2\xea\xe0\r\n"),
+              std::string::npos);
     EXPECT_TRUE(messages_.empty());
 }
 
@@ -542,7 +547,10 @@ TEST_F(MainWindow, ControlsAreOpaqueOverATallPicture) {
         const char* control;
         QPoint at;  // inside the control, away from its text and marks
     } rows[] = {
-        {"slider", {6, 141}}, {"radio button", {126, 224}}, {"panel", {145, 300}}, {"remap list", {9, 174}},
+        {"slider", {6, 141}},
+        {"radio button", {126, 224}},
+        {"panel", {145, 300}},
+        {"remap list", {9, 174}},
     };
     for (const auto& row : rows) EXPECT_NE(shot.pixelColor(row.at), QColor(Qt::blue)) << row.control;
     EXPECT_EQ(shot.pixelColor(126, 224), face);

@@ -43,8 +43,13 @@ TEST_F(Pictures, EmptyDataFolderGivesPlaceholdersEverywhere) {
         QPoint at;
         QColor colour;
     } rows[] = {
-        {{0, 0}, face},         {{1, 1}, Qt::black},          {{59, 65}, Qt::black},       {{60, 30}, face},
-        {{30, 66}, face},       {{5, 8}, QColor(128, 128, 128)}, {{30, 13}, QColor(255, 0, 0)},
+        {{0, 0}, face},
+        {{1, 1}, Qt::black},
+        {{59, 65}, Qt::black},
+        {{60, 30}, face},
+        {{30, 66}, face},
+        {{5, 8}, QColor(128, 128, 128)},
+        {{30, 13}, QColor(255, 0, 0)},
         {{30, 33}, QColor(255, 0, 0)},
     };
     for (const auto& row : rows) {
@@ -62,7 +67,8 @@ TEST_F(Pictures, WidePictureSetsTheBoxAndOthersAreCentredInIt) {
     WriteSettings("[Model]\r\nLastModel=2\r\n");
     RemoveData();
     for (std::int32_t model = 1; model <= 64; ++model) {
-        const QImage image = model == 1 ? Solid(120, 40, Qt::blue, Qt::green) : Solid(20, 30, Qt::red, Qt::green);
+        const QImage image =
+            model == 1 ? Solid(120, 40, Qt::blue, Qt::green) : Solid(20, 30, Qt::red, Qt::green);
         WritePicture(std::string(ModelName(model)) + ".bmp", image);
     }
     TForm1& form = Open();
@@ -84,7 +90,7 @@ TEST_F(Pictures, PixelsNoRunGivesTakeTheFirstColour) {
     bitmap.width = bitmap.height = 40;
     bitmap.bits = 8;
     bitmap.compression = 1;
-    bitmap.coloursUsed = bitmap.tableColours = 2;  // 0 red, 1 the key
+    bitmap.coloursUsed = bitmap.tableColours = 2;                   // 0 red, 1 the key
     bitmap.pixels = std::string("\x28\1\0\0\0\2\5\5\4\1\0\1", 12);  // the bottom row, a move, four pixels
     std::ofstream(Dir() + "Data/ALFA.bmp", std::ios::binary) << bitmap.Bytes();
     TForm1& form = Open();

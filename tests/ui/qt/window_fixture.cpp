@@ -63,7 +63,9 @@ void WindowTest::ShowActive() {
     QApplication::processEvents();  // the first paint moves the focus to the slider
 }
 
-void WindowTest::Close() { form_.reset(); }
+void WindowTest::Close() {
+    form_.reset();
+}
 
 void WindowTest::Press(int key, Qt::KeyboardModifiers modifiers, quint32 scanCode, const QString& text) {
     // Through the native window, as the system delivers keys: it passes them
