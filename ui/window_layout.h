@@ -87,32 +87,23 @@ inline constexpr std::array MainWindowControls{
     ControlLayout{"Button2", {9, 63, 132, 25}, "Случайный выбор", "", 9, 0, "Panel1"},
 };
 
+// Laid out by hand, a control to a row, so the table reads as one.
+// clang-format off
 inline constexpr std::array TemplateDialogControls{
-    ControlLayout{"Edit1",
-                  {5, 5, 340, 24},
-                  "",
-                  "Строка-шаблон. Можно оставить пустой.",
-                  1,
+    ControlLayout{"Edit1", {5, 5, 340, 24}, "", "Строка-шаблон. Можно оставить пустой.", 1,
                   TemplateDialogLogic::TypedTemplateLimit},
     ControlLayout{"Label1", {360, 8, 57, 25}, "шаблон", "", 0},
-    ControlLayout{"Edit2",
-                  {5, 40, 57, 24},
-                  "",
-                  "Цвет модели. Допустимые значения - [0..35], пусто и \"RND\"",
-                  2,
+    ControlLayout{"Edit2", {5, 40, 57, 24}, "", "Цвет модели. Допустимые значения - [0..35], пусто и \"RND\"", 2,
                   TemplateDialogLogic::RemapAndAngleLimit},
     ControlLayout{"Label2", {72, 40, 97, 25}, "цвет (remap)", "", 0},
-    ControlLayout{"Edit3",
-                  {168, 40, 49, 24},
-                  "",
-                  "Угол поворота. Диапазон - [0..360] и пусто.",
-                  3,
+    ControlLayout{"Edit3", {168, 40, 49, 24}, "", "Угол поворота. Диапазон - [0..360] и пусто.", 3,
                   TemplateDialogLogic::RemapAndAngleLimit},
     ControlLayout{"Label3", {224, 40, 57, 25}, "угол", "", 0},
     ControlLayout{"Button3", {272, 40, 25, 24}, "?", "", 4},
     ControlLayout{"Button1", {302, 40, 40, 24}, "Да", "", 5},
     ControlLayout{"Button2", {347, 40, 75, 24}, "Отмена", "", 6},
 };
+// clang-format on
 }  // namespace layout_detail
 
 // The main window: picture box, slider, remap list, angle box, buttons. Its
