@@ -15,6 +15,14 @@ appstreamcli validate --no-net "$source/linux/$id.metainfo.xml" || fail "appstre
 warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$source/linux/korvalen.1" 2>&1 >/dev/null)
 [ -z "$warnings" ] || fail "man --warnings: $warnings"
 
+# The version is the project's (CMakeLists.txt); these files write it out.
+version=$(sed -n 's/^project(Korvalen VERSION \([0-9.]*\) .*/\1/p' "$source/CMakeLists.txt")
+[ -n "$version" ] || fail "no project version in CMakeLists.txt"
+grep -q "\"Korvalen $version\"" "$source/linux/korvalen.1" || fail "the manual page's version is not $version"
+grep -q "<release version=\"$version\"" "$source/linux/$id.metainfo.xml" || fail "the metainfo's release is not $version"
+grep -q "name=\"Korvalen\" version=\"$version.0\"" "$source/ui/win32/korvalen.manifest" ||
+  fail "the Windows manifest's version is not $version.0"
+
 # Qt names the window's class after the application: the window sets "Korvalen".
 grep -qx 'StartupWMClass=Korvalen' "$source/linux/$id.desktop" || fail "StartupWMClass is not Korvalen"
 grep -q "setApplicationName(QStringLiteral(\"Korvalen\"))" "$source/ui/qt/window_entry.cpp" ||
