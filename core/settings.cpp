@@ -28,17 +28,18 @@ struct TextKey {
 // numbers, not the current screen, as stored files expect.
 constexpr IntegerKey LeftKey{"Position", "Left", WindowPlace{}.Left, -150, 1270};
 constexpr IntegerKey TopKey{"Position", "Top", WindowPlace{}.Top, -20, 1020};
-constexpr IntegerKey LastModelKey{"Model", "LastModel", SelectionState{}.CurrentModel, 1, 64};
-constexpr IntegerKey AngleKey{"Model", "Angle", SelectionState{}.Angle, 0, 359};
-constexpr IntegerKey RemapKey{"Model", "Remap", SelectionState{}.RemapChoice, 0, RemapNone};
-constexpr IntegerKey SearchModeKey{"SearchMode", "SearchMode", SelectionState{}.SearchMode, SearchFast,
-                                   SearchAny};
+// Made at start-up rather than at compile time: SelectionState holds strings,
+// which clang does not construct in a constant expression with this standard
+// library.
+const SelectionState Fresh{};
+const IntegerKey LastModelKey{"Model", "LastModel", Fresh.CurrentModel, 1, 64};
+const IntegerKey AngleKey{"Model", "Angle", Fresh.Angle, 0, 359};
+const IntegerKey RemapKey{"Model", "Remap", Fresh.RemapChoice, 0, RemapNone};
+const IntegerKey SearchModeKey{"SearchMode", "SearchMode", Fresh.SearchMode, SearchFast, SearchAny};
 constexpr TextKey TemplateKey{"String", "String"};
 // Flags take any integer; non-zero is true.
-constexpr IntegerKey AngleEmptyKey{"String", "AngEmpty", SelectionState{}.AngleEmpty ? 1 : 0, INT32_MIN,
-                                   INT32_MAX};
-constexpr IntegerKey RemapEmptyKey{"String", "RemEmpty", SelectionState{}.RemapEmpty ? 1 : 0, INT32_MIN,
-                                   INT32_MAX};
+const IntegerKey AngleEmptyKey{"String", "AngEmpty", Fresh.AngleEmpty ? 1 : 0, INT32_MIN, INT32_MAX};
+const IntegerKey RemapEmptyKey{"String", "RemEmpty", Fresh.RemapEmpty ? 1 : 0, INT32_MIN, INT32_MAX};
 
 // The file is split once for all the keys a load reads, and once for all
 // the keys a save writes: a key at a time would split it again for each.
