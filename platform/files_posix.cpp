@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/capped_read.h"
 #include "platform/temporary_name.h"
 
 namespace korvalen::platform {
@@ -159,6 +160,13 @@ bool FolderWritable(const std::string& folder) {
     // rights the process writes with, which differ from its real ones when
     // they were changed.
     return faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+CappedRead ReadFileUpTo(const std::string& path, std::uint64_t limit) {
+    FileRead file = ReadRegularFile(path, limit);
+    if (file.tooLarge) return {CappedRead::TooLarge, {}};
+    if (!file.bytes) return {};
+    return {CappedRead::Read, std::move(*file.bytes)};
 }
 
 ProfileFile ReadProfileFile(const std::string& path) {
