@@ -13,13 +13,21 @@ constexpr bool SystemLayout = true;
 constexpr bool SystemLayout = false;
 #endif
 
+// Only Windows has an installer that marks its folder: on Linux the package's
+// system layout, chosen at build time, says the same.
+#ifdef _WIN32
+constexpr bool InstallerMarksItsFolder = true;
+#else
+constexpr bool InstallerMarksItsFolder = false;
+#endif
+
 }  // namespace
 
 SettingsLocation DecideSettingsLocation(const SettingsFacts& facts) {
     const std::string beside = facts.FilesDir + FileName;
     // With nowhere of the user's own, the program's folder is all there is:
     // a save that it refuses then says so with the file's path.
-    if ((!facts.SystemLayout && facts.FilesDirWritable) || !facts.UserFolder) {
+    if ((!facts.SystemLayout && !facts.Installed && facts.FilesDirWritable) || !facts.UserFolder) {
         return {beside, beside, facts.FilesDir, false};
     }
     const std::string own = *facts.UserFolder + FileName;
@@ -30,8 +38,10 @@ SettingsLocation LocateSettings(const std::string& filesDir) {
     SettingsFacts facts;
     facts.FilesDir = filesDir;
     facts.SystemLayout = SystemLayout;
-    // Only what the decision needs: the console line runs this at every start.
-    if (SystemLayout || !(facts.FilesDirWritable = FolderWritable(filesDir))) {
+    facts.Installed = InstallerMarksItsFolder && FileExists(filesDir + InstalledMarkerName);
+    // Only what the decision needs: the console line runs this at every start,
+    // and on Windows the write test makes and removes a file.
+    if (SystemLayout || facts.Installed || !(facts.FilesDirWritable = FolderWritable(filesDir))) {
         facts.UserFolder = UserSettingsFolder();
         facts.UserFileExists = facts.UserFolder && FileExists(*facts.UserFolder + FileName);
     }

@@ -8,9 +8,11 @@ namespace korvalen::platform {
 // Where Settings.ini is read and where it is saved. A portable folder that
 // its user may write keeps the file beside the program. Installed in the
 // system's folders, or in a folder the user may not write (a shared install,
-// Program Files, a read-only medium), each user gets a file of their own in
-// their settings folder, and the program folder's file, if there is one,
-// gives a new user's first values.
+// Program Files, a read-only medium), or put in place by the Windows
+// installer, each user gets a file of their own in their settings folder, and
+// the program folder's file, if there is one, gives a new user's first values.
+// An installed folder may be the user's to write (one user's install), but an
+// upgrade replaces its files and the uninstaller removes them.
 struct SettingsLocation {
     std::string ReadPath;   // the file the window and the console line read
     std::string WritePath;  // the file a save replaces
@@ -24,12 +26,17 @@ struct SettingsLocation {
 struct SettingsFacts {
     std::string FilesDir;                   // the program's files, ending in a separator
     bool SystemLayout = false;              // installed in the system's folders
+    bool Installed = false;                 // FilesDir holds the installer's marker
     bool FilesDirWritable = false;          // the user may create files in FilesDir
     std::optional<std::string> UserFolder;  // the user's folder for this program, ending in a separator
     bool UserFileExists = false;            // UserFolder holds a Settings.ini
 };
 
 SettingsLocation DecideSettingsLocation(const SettingsFacts& facts);
+
+// The file the Windows installer writes beside the program it installs; the
+// portable zip has none.
+inline constexpr const char* InstalledMarkerName = "Installed.txt";
 
 // The user's settings folder for this program, ending in a separator:
 // $XDG_CONFIG_HOME/korvalen/ (by default ~/.config/korvalen/) on Linux,

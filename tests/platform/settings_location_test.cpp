@@ -28,12 +28,14 @@ TEST(SettingsLocation, Decision) {
     const struct {
         const char* name;
         bool system;
+        bool installed;
         bool writable;
         std::optional<std::string> userFolder;
         bool userFile;
         SettingsLocation expected;
     } rows[] = {
         {"portable folder its user may write",
+         false,
          false,
          true,
          user,
@@ -42,10 +44,12 @@ TEST(SettingsLocation, Decision) {
         {"read-only portable folder, a first start",
          false,
          false,
+         false,
          user,
          false,
          {program + "Settings.ini", user + "Settings.ini", user, true}},
         {"read-only portable folder, the user's file made",
+         false,
          false,
          false,
          user,
@@ -54,17 +58,43 @@ TEST(SettingsLocation, Decision) {
         {"system layout, a first start",
          true,
          false,
+         false,
          user,
          false,
          {program + "Settings.ini", user + "Settings.ini", user, true}},
         // Even root, who may write /usr/share, keeps settings of their own.
         {"system layout, a folder root may write",
          true,
+         false,
          true,
          user,
          true,
          {user + "Settings.ini", user + "Settings.ini", user, true}},
+        // One user's install may write its folder, but an upgrade replaces
+        // what it holds and the uninstaller removes it.
+        {"installed copy in a folder its user may write, a first start",
+         false,
+         true,
+         true,
+         user,
+         false,
+         {program + "Settings.ini", user + "Settings.ini", user, true}},
+        {"installed copy, the user's file made",
+         false,
+         true,
+         true,
+         user,
+         true,
+         {user + "Settings.ini", user + "Settings.ini", user, true}},
+        {"installed copy, no user folder known",
+         false,
+         true,
+         true,
+         std::nullopt,
+         false,
+         {program + "Settings.ini", program + "Settings.ini", program, false}},
         {"read-only folder, no user folder known",
+         false,
          false,
          false,
          std::nullopt,
@@ -73,7 +103,7 @@ TEST(SettingsLocation, Decision) {
     };
     for (const auto& row : rows) {
         const SettingsLocation got =
-            DecideSettingsLocation({program, row.system, row.writable, row.userFolder, row.userFile});
+            DecideSettingsLocation({program, row.system, row.installed, row.writable, row.userFolder, row.userFile});
         EXPECT_EQ(got.ReadPath, row.expected.ReadPath) << row.name;
         EXPECT_EQ(got.WritePath, row.expected.WritePath) << row.name;
         EXPECT_EQ(got.Folder, row.expected.Folder) << row.name;
@@ -199,6 +229,46 @@ TEST(SettingsFolderReady, MakesTheUsersFolderButNeverTheProgramsOwn) {
     ASSERT_EQ(stat((folder.Path() / "config").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
 #endif
+}
+
+// A folder the Windows installer filled: writable, as one user's install is,
+// and marked. Windows keeps the user's settings apart from it; Linux has no
+// such installer and keeps to the portable rule.
+TEST(LocateSettings, AFolderTheInstallerMarked) {
+    TemporaryFolder folder;
+    std::filesystem::create_directory(folder.Path() / "program");
+    std::ofstream(folder.Path() / "program" / "Settings.ini") << "[String]\r\nString=first\r\n";
+    std::ofstream(folder.Path() / "program" / InstalledMarkerName) << "installed\r\n";
+    const std::string program = Slashed(folder.Path() / "program");
+#ifdef _WIN32
+    const ScopedVariable appData("APPDATA", (folder.Path() / "roaming").string().c_str());
+    const std::string user = Slashed(folder.Path() / "roaming" / "Korvalen");
+    const bool perUser = true;
+#else
+    const ScopedVariable config("XDG_CONFIG_HOME", (folder.Path() / "config").c_str());
+    const std::string user = Slashed(folder.Path() / "config" / "korvalen");
+    const bool perUser = false;
+#endif
+    const std::string own = perUser ? user + "Settings.ini" : program + "Settings.ini";
+
+    ASSERT_TRUE(FolderWritable(program));
+    const SettingsLocation first = LocateSettings(program);
+    EXPECT_EQ(first.ReadPath, program + "Settings.ini");  // the first values
+    EXPECT_EQ(first.WritePath, own);
+    EXPECT_EQ(first.PerUser, perUser);
+    EXPECT_EQ(SettingsFileToRead(program), program + "Settings.ini");
+
+    // The user's file, once saved, is what every later start reads.
+    ASSERT_TRUE(MakeFolders(user));
+    std::ofstream(user + "Settings.ini") << "[String]\r\nString=mine\r\n";
+    EXPECT_EQ(LocateSettings(program).ReadPath, own);
+    EXPECT_EQ(SettingsFileToRead(program), own);
+
+    // The portable zip's folder has no marker: the file beside the program,
+    // the user's own unseen.
+    std::filesystem::remove(folder.Path() / "program" / InstalledMarkerName);
+    EXPECT_EQ(LocateSettings(program).WritePath, program + "Settings.ini");
+    EXPECT_EQ(SettingsFileToRead(program), program + "Settings.ini");
 }
 
 #ifndef _WIN32
