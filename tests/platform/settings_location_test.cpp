@@ -102,8 +102,8 @@ TEST(SettingsLocation, Decision) {
          {program + "Settings.ini", program + "Settings.ini", program, false}},
     };
     for (const auto& row : rows) {
-        const SettingsLocation got =
-            DecideSettingsLocation({program, row.system, row.installed, row.writable, row.userFolder, row.userFile});
+        const SettingsLocation got = DecideSettingsLocation(
+            {program, row.system, row.installed, row.writable, row.userFolder, row.userFile});
         EXPECT_EQ(got.ReadPath, row.expected.ReadPath) << row.name;
         EXPECT_EQ(got.WritePath, row.expected.WritePath) << row.name;
         EXPECT_EQ(got.Folder, row.expected.Folder) << row.name;
