@@ -332,4 +332,9 @@ Section Uninstall
     RMDir "$LOCALAPPDATA\Programs"
   ${EndIf}
   DeleteRegKey SHCTX "${UNINSTALL_KEY}"
+  ; The uninstaller runs from a copy of itself in %TEMP%, which NSIS deletes
+  ; at the next restart of Windows; its folder goes then too.
+  ${If} $EXEDIR != $INSTDIR
+    RMDir /REBOOTOK "$EXEDIR"
+  ${EndIf}
 SectionEnd

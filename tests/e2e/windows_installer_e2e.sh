@@ -41,9 +41,9 @@ export WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
 wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot: $(cat "$work/wineboot.log")"
 # What a Windows folder's variable names, as Wine's cmd expands it.
 windows_variable() { wine cmd /c "echo %$1%" 2>/dev/null | tr -d '\r'; }
-appdata=$(winepath -u "$(windows_variable APPDATA)")
+appdata=$(realpath "$(winepath -u "$(windows_variable APPDATA)")")
 user_settings=$appdata/Korvalen/Settings.ini
-drive_c=$WINEPREFIX/drive_c
+drive_c=$(realpath "$WINEPREFIX/drive_c")
 drive_listing() { (cd "$drive_c" && find . | LC_ALL=C sort); }
 drive_listing >"$work/before.txt"
 uninstall_key='Software\Microsoft\Windows\CurrentVersion\Uninstall'
@@ -113,13 +113,12 @@ uninstalled() {
   [ -n "$exe" ] || fail "QuietUninstallString '$quiet'"
   wine "$exe" /S || fail "the uninstaller failed"
   # It goes on from a copy of itself in the temporary folder, the entry
-  # removed last, and the copy deletes itself as it ends.
+  # removed last.
   for _ in $(seq 120); do [ -e "$folder" ] || break; sleep 0.5; done
   [ ! -e "$folder" ] || fail "the installed folder is still there: $(cd "$folder" && find .)"
   [ ! -e "$start_menu/Korvalen.lnk" ] || fail "the shortcut is still there"
   for _ in $(seq 20); do [ -z "$(entries)" ] && break; sleep 0.5; done
   [ -z "$(entries)" ] || fail "the uninstall entry is still there: $(entries)"
-  for _ in $(seq 60); do [ -z "$(find "$drive_c/users" -path '*/Temp/~nsu*.tmp/*')" ] && break; sleep 0.5; done
 }
 
 start_menu_user=$appdata/Microsoft/Windows/Start\ Menu/Programs
@@ -158,9 +157,11 @@ installed HKLM "$all_dir" "$start_menu_all" "$higher"
 step "its quiet uninstall; the user's settings, and nothing else, left behind"
 uninstalled HKLM "$start_menu_all"
 [ -f "$user_settings" ] || fail "the uninstaller removed $user_settings"
-# The empty folder of the uninstaller's copy stays in %TEMP%, as NSIS leaves
-# it for the next of its uninstallers or Windows' cleaning to remove.
-diff "$work/before.txt" <(drive_listing | grep -v '/Temp/~nsu[^/]*\.tmp$') >"$work/left.txt" || true
+# The uninstaller's copy of itself in %TEMP%, and its folder, are deleted at
+# the next start of Windows: the session ended, and a restart as Wine does it.
+timeout 60 wineserver -w || fail "Wine's processes did not end"
+wineboot -r >/dev/null 2>&1
+diff "$work/before.txt" <(drive_listing) >"$work/left.txt" || true
 expected_left=$(printf '> ./%s\n' "${appdata#"$drive_c"/}/Korvalen" "${user_settings#"$drive_c"/}")
 [ "$(grep '^[<>]' "$work/left.txt")" = "$expected_left" ] ||
   fail "the prefix differs by more than the settings: $(cat "$work/left.txt")"
