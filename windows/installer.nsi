@@ -197,11 +197,15 @@ Function .onInit
   ${EndIf}
   Call SetScope
   Call DefaultFolder
-  ${If} $AllUsers == 1
-  ${AndIf} $ScopeGiven == 1
-    !insertmacro IsAdmin $0
-    ${If} $0 != "Admin"
-      Call Elevate
+  ; Without the page (the command line chose, or /S skips it) the rights are
+  ; asked for now; with it, when the user leaves it.
+  ${If} $ScopeGiven == 1
+  ${OrIf} ${Silent}
+    ${If} $AllUsers == 1
+      !insertmacro IsAdmin $0
+      ${If} $0 != "Admin"
+        Call Elevate
+      ${EndIf}
     ${EndIf}
   ${EndIf}
 FunctionEnd
