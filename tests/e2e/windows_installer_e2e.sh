@@ -53,11 +53,13 @@ reg_value() {
   wine reg query "$1\\$uninstall_key\\Korvalen" /v "$2" 2>/dev/null | tr -d '\r' |
     sed -n "s/^ *$2 *REG_[A-Z]* *//p"
 }
-# Korvalen's entries in both roots, one line each.
+# The uninstall entries in both roots that name Korvalen, whatever their
+# key, one line each.
 entries() {
   local root
   for root in HKCU HKLM; do
-    wine reg query "$root\\$uninstall_key" 2>/dev/null | tr -d '\r' | grep -i 'Uninstall\\Korvalen$' || true
+    wine reg query "$root\\$uninstall_key" /s 2>/dev/null | tr -d '\r' |
+      grep -E '^HKEY|^ +DisplayName +REG_SZ' | grep -B1 -i 'DisplayName.*Korvalen' | grep '^HKEY' || true
   done
 }
 
