@@ -43,6 +43,9 @@ QString FileName(const std::string& bytes) {
 bool PutOnSystemClipboard(const QString& text) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->setText(text, QClipboard::Clipboard);
+    // X11 users paste with the middle button too. At exit Qt hands the
+    // clipboard (not this) to a clipboard manager, where one runs.
+    if (clipboard->supportsSelection()) clipboard->setText(text, QClipboard::Selection);
     return clipboard->text(QClipboard::Clipboard) == text;
 }
 
