@@ -19,7 +19,7 @@ xcb_atom_t Atom(const char* name) {
     auto* reply = xcb_intern_atom_reply(
         connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
         nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : XCB_ATOM_NONE;
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
     std::free(reply);
     return atom;
 }
@@ -94,7 +94,7 @@ int main() {
                 xcb_set_selection_owner(connection, window, clipboard, XCB_CURRENT_TIME);
             }
             Notify(saving.requestor, manager, saveTargets,
-                   notify->property != XCB_ATOM_NONE ? saving.property : XCB_ATOM_NONE, saving.time);
+                   notify->property != XCB_ATOM_NONE ? saving.property : xcb_atom_t{XCB_ATOM_NONE}, saving.time);
             saving = {};
         }
         std::free(event);

@@ -34,6 +34,27 @@ for display in DISPLAY=:199 WAYLAND_DISPLAY=korvalen-e2e-none; do
   grep -q '^korvalen: cannot open the window: ' "$work/err" || fail "$display: unclear message: $(cat "$work/err")"
 done
 
+step "Wayland alone: a Wayland client, which says once that it may neither keep its place nor stay on top"
+mkdir -m 700 "$work/runtime"
+XDG_RUNTIME_DIR=$work/runtime weston --backend=headless-backend.so --socket=korvalen-e2e --idle-time=0 \
+  >"$work/weston.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do [ -S "$work/runtime/korvalen-e2e" ] && break; sleep 0.1; done
+[ -S "$work/runtime/korvalen-e2e" ] || fail "weston did not start: $(cat "$work/weston.log")"
+printf '[Model]\r\nLastModel=5\r\n' > "$folder/Settings.ini"
+env -u DISPLAY -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$work/runtime" WAYLAND_DISPLAY=korvalen-e2e "$folder/korvalen" \
+  >"$work/korvalen.log" 2>"$work/wayland.err" &
+program=$!
+pids+=("$program")
+for _ in $(seq 100); do [ -s "$work/wayland.err" ] && break; sleep 0.1; done
+sleep 1
+kill -TERM "$program"
+ended "SIGTERM on Wayland"
+[ "$(wc -l < "$work/wayland.err")" -eq 1 ] && grep -q 'as a Wayland client' "$work/wayland.err" ||
+  fail "on Wayland, standard error holds: $(cat "$work/wayland.err")"
+saved 'Angle=0' "SIGTERM on Wayland"
+printf '[Mine]\r\nNote=kept\r\n[Position]\r\nLeft=200\r\nTop=150\r\n[Model]\r\nLastModel=11\r\n' > "$folder/Settings.ini"
+
 step "X server and window manager"
 start_x_session 1280x1024 main
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM

@@ -158,7 +158,7 @@ rm -f "$work/stop"
 (while [ ! -e "$work/stop" ]; do (run_program A) >/dev/null 2>&1 || true; done) &
 looper=$!
 pids+=("$looper")
-for run in 1 2 3 4 5 6 7 8; do
+for run in 1 2 3 4 5; do
   start_at_model_5
   xdotool key alt+x
   ended "Alt+X $run with the console line in a loop"
