@@ -16,7 +16,8 @@ struct DisplayAttempt {
 // without the line break.
 QString DisplayFailureLine(const DisplayAttempt& attempt);
 
-// Until it is destroyed, Qt's messages are held back, and a fatal one (a
+// Until it is destroyed, Qt's messages and whatever else is written to
+// standard error are held back, and a fatal one (a
 // display that cannot be opened, a platform plugin that is not there) ends
 // the program with the line above and exit code 1 instead of Qt's lines and
 // an abort. The messages held back are passed on when it goes.

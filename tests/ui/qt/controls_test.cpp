@@ -92,6 +92,12 @@ TEST(DisplayFailure, OneLineSaysWhy) {
               "Could not load the Qt platform plugin \"wayland\" in \"\" even though it was found."),
           fatal},
          "korvalen: cannot open the window: no Wayland compositor answers at WAYLAND_DISPLAY=wayland-9"},
+        {"wayland",
+         "wayland-0",
+         {QStringLiteral("error: XDG_RUNTIME_DIR is invalid or not set in the environment."),
+          QStringLiteral("Failed to create wl_display (No such file or directory)"), fatal},
+         "korvalen: cannot open the window: XDG_RUNTIME_DIR is not set, where WAYLAND_DISPLAY=wayland-0 "
+         "would be"},
         {"cocoa",
          "",
          {QStringLiteral("Could not find the Qt platform plugin \"cocoa\" in \"\""), fatal},
