@@ -23,7 +23,8 @@ std::optional<std::string> UserSettingsFolder() {
     const auto passwords = ReadWholeFile("/etc/passwd");
     if (!passwords) return std::nullopt;
     const auto own = HomeInPasswordText(*passwords, geteuid());
-    if (!own) return std::nullopt;
+    // Service accounts name /nonexistent, which is to stay so.
+    if (!own || !DirectoryExists(*own)) return std::nullopt;
     return *own + (own->ends_with('/') ? "" : "/") + ".config/korvalen/";
 }
 
