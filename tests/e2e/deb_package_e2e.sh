@@ -92,15 +92,14 @@ sleep 0.3
 xdotool key End
 sleep 0.3
 copied "0 0 ZCX5" "clipboard holds"
+# The middle button pastes it too, while the window is open.
+[ "$(xclip -o -selection primary)" = "0 0 ZCX5" ] || fail "primary selection holds '$(xclip -o -selection primary)'"
 xdotool key alt+x
 ended "Alt+X"
 settings=$home/.config/korvalen/Settings.ini
 [ -f "$settings" ] || fail "no $settings"
 [ "$(stat -c %U "$settings")" = "$user" ] || fail "$settings belongs to $(stat -c %U "$settings")"
 tr -d '\r' < "$settings" | grep -qx LastModel=64 || fail "the model was not saved: $(cat "$settings")"
-
-step "the copied line is also the primary selection, for the middle button"
-[ "$(xclip -o -selection primary)" = "0 0 ZCX5" ] || fail "primary selection holds '$(xclip -o -selection primary)'"
 
 step "without HOME: the settings go to the home the password file gives, never the package's own folder"
 shipped=$(md5sum </usr/share/korvalen/Settings.ini)
