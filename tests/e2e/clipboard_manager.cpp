@@ -94,7 +94,8 @@ int main() {
                 xcb_set_selection_owner(connection, window, clipboard, XCB_CURRENT_TIME);
             }
             Notify(saving.requestor, manager, saveTargets,
-                   notify->property != XCB_ATOM_NONE ? saving.property : xcb_atom_t{XCB_ATOM_NONE}, saving.time);
+                   notify->property != XCB_ATOM_NONE ? saving.property : xcb_atom_t{XCB_ATOM_NONE},
+                   saving.time);
             saving = {};
         }
         std::free(event);
