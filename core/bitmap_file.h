@@ -8,8 +8,8 @@ namespace korvalen {
 
 // The model pictures are small sprites drawn at the top-left of a window 162
 // pixels wide and 311 high. A side of 512 pixels is far more than the window
-// can show, and all 64 pictures at that size, held as 32-bit images, take
-// 64 MiB: so a file can never make the set take more than that.
+// can show, and all 64 pictures at that size, held as 24-bit images, take
+// 48 MiB: so a file can never make the set take more than that.
 inline constexpr std::int32_t MaxPictureSide = 512;
 
 // The largest file such a picture can come in, with room for a full header,

@@ -44,6 +44,25 @@ struct FileRow {
     bool decodes;
 };
 
+// The same picture under one of the old OS/2 headers, which the system's
+// loader takes wrongly or not at all.
+std::string OldHeader(std::uint32_t headerSize, std::uint16_t bits) {
+    BitmapBuilder bitmap;
+    bitmap.headerSize = headerSize;
+    bitmap.width = 20;
+    bitmap.height = 10;
+    bitmap.TrueColour({1, 2, 3}, {9, 9, 9});
+    if (bits == 24) return bitmap.Bytes();
+    // The same two colours through a colour table: index 1 the bottom-left.
+    bitmap.bits = bits;
+    bitmap.ZeroPixels();
+    bitmap.pixels[0] = static_cast<char>(bits == 8 ? 1 : 0x10);
+    const std::size_t entry = headerSize == 12 ? 3 : 4;
+    bitmap.table = std::string("\3\2\1\0", entry) + std::string("\x09\x09\x09\0", entry);
+    bitmap.table.resize(entry << bits, '\0');
+    return bitmap.Bytes();
+}
+
 std::string Truncated() {
     return BitmapFile(20, 10, RGB(1, 2, 3), RGB(1, 2, 3)).substr(0, 40);
 }
@@ -61,6 +80,10 @@ std::string AbsurdSize() {
 TEST(Win32Pictures, WhatTheLoaderTakes) {
     const FileRow rows[] = {
         {"24-bit bitmap", BitmapFile(20, 10, RGB(1, 2, 3), RGB(9, 9, 9)), true},
+        {"OS/2 1 header, 24 bits", OldHeader(12, 24), true},
+        {"OS/2 1 header, 8 bits, colour entries of 3 bytes", OldHeader(12, 8), true},
+        {"OS/2 2 header, 24 bits", OldHeader(64, 24), true},
+        {"OS/2 2 header, 4 bits", OldHeader(64, 4), true},
         {"empty file", "", false},
         {"not a bitmap", "GIF89a this is not a bitmap at all, not even close", false},
         {"cut short", Truncated(), false},
