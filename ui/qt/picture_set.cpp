@@ -49,10 +49,11 @@ QImage MaskedPicture(const QImage& picture) {
 }
 
 void DrawPicture(QPainter& painter, int x, int y, const QImage& picture) {
-    // Qt draws a 24-bit image through its general path, 7 to 15 times as
-    // long as the masked 32-bit form (bench/picture_draw): the picture shown
-    // is also held in that form, made when it is first drawn, so a repaint
-    // costs what it did and only one picture at a time takes 32 bits a pixel.
+    // Qt draws a 24-bit image through its general path, 7 to 50 times as
+    // long as the masked 32-bit form (bench/picture_draw), and could leave a
+    // colour out of one only by a clip, slower still. So the picture shown is
+    // also held in that form, made when it is first drawn: a repaint costs
+    // what it did, and only one picture at a time takes 32 bits a pixel.
     static qint64 shownKey = 0;
     static QImage shown;
     if (shown.isNull() || shownKey != picture.cacheKey()) {
