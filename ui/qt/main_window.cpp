@@ -419,7 +419,7 @@ void TForm1::DrawModelView(QPainter& painter, const ModelView& view) {
         // The outline covers one pixel more than the rectangle's size.
         painter.drawRect(QRect(box.Left, box.Top, box.Right - box.Left - 1, box.Bottom - box.Top - 1));
         painter.setBrush(Qt::NoBrush);
-        painter.drawImage(view.PictureAt.X, view.PictureAt.Y, pictures_.PictureOf(view.Model));
+        DrawPicture(painter, view.PictureAt.X, view.PictureAt.Y, pictures_.PictureOf(view.Model));
     }
     painter.setFont(font());
     painter.setPen(palette().color(QPalette::WindowText));
