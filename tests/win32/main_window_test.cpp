@@ -157,11 +157,12 @@ TEST(Win32Window, TabOrderWalksTheControlsAsDesigned) {
 TEST(Win32Window, TrackBarRangePageTicksAndThumb) {
     WindowFixture fixture;
     HWND bar = fixture.form->Controls().TrackBar1;
-    EXPECT_EQ(SendMessageW(bar, TBM_GETRANGEMIN, 0, 0), 1);
-    EXPECT_EQ(SendMessageW(bar, TBM_GETRANGEMAX, 0, 0), 64);
-    EXPECT_EQ(SendMessageW(bar, TBM_GETPAGESIZE, 0, 0), 8);
-    EXPECT_EQ(SendMessageW(bar, TBM_GETLINESIZE, 0, 0), 1);
-    EXPECT_EQ(SendMessageW(bar, TBM_GETTHUMBLENGTH, 0, 0), 15);
+    EXPECT_EQ(SendMessageW(bar, TBM_GETRANGEMIN, 0, 0), TrackBar1Slider.Minimum);
+    EXPECT_EQ(SendMessageW(bar, TBM_GETRANGEMAX, 0, 0), TrackBar1Slider.Maximum);
+    EXPECT_EQ(SendMessageW(bar, TBM_GETPOS, 0, 0), TrackBar1Slider.Position);
+    EXPECT_EQ(SendMessageW(bar, TBM_GETPAGESIZE, 0, 0), TrackBar1Slider.PageStep);
+    EXPECT_EQ(SendMessageW(bar, TBM_GETLINESIZE, 0, 0), TrackBar1Slider.LineStep);
+    EXPECT_EQ(SendMessageW(bar, TBM_GETTHUMBLENGTH, 0, 0), TrackBar1Slider.ThumbLength);
     // Ticks at 1, 8, ..., 57, 64: the two ends and eight between.
     EXPECT_EQ(SendMessageW(bar, TBM_GETNUMTICS, 0, 0), 10);
     EXPECT_FALSE(Style(bar) & TBS_TOP);  // ticks below the slot
@@ -296,10 +297,10 @@ TEST(Win32Window, TheDroppedRemapListShowsElevenWholeItems) {
         Pump(form);
         ASSERT_TRUE(IsWindowVisible(dropped));
         const int itemHeight = static_cast<int>(SendMessageW(dropped, LB_GETITEMHEIGHT, 0, 0));
-        EXPECT_EQ(itemHeight, 16);
+        EXPECT_EQ(itemHeight, RemapListDropDown.ItemHeight);
         RECT inside{};
         GetClientRect(dropped, &inside);
-        EXPECT_EQ(inside.bottom, 11 * itemHeight);
+        EXPECT_EQ(inside.bottom, RemapListDropDown.VisibleItems * itemHeight);
         RECT box{}, list{};
         GetWindowRect(form.Controls().ComboBoxEx1, &box);
         GetWindowRect(dropped, &list);
@@ -316,10 +317,16 @@ TEST(Win32Window, TheDroppedRemapListShowsElevenWholeItems) {
 TEST(Win32Window, AngleBoxItemsTextAndCompletion) {
     WindowFixture fixture;
     HWND box = fixture.form->Controls().ComboBox1;
-    ASSERT_EQ(SendMessageW(box, CB_GETCOUNT, 0, 0), 4);
+    ASSERT_EQ(SendMessageW(box, CB_GETCOUNT, 0, 0), static_cast<LRESULT>(AngleBoxDropDown.Items.size()));
+    for (std::size_t i = 0; i < AngleBoxDropDown.Items.size(); ++i) {
+        wchar_t item[16] = {};
+        SendMessageW(box, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item));
+        EXPECT_EQ(Utf8(item), AngleBoxDropDown.Items[i]);
+    }
+    EXPECT_EQ(SendMessageW(box, CB_GETITEMHEIGHT, 0, 0), AngleBoxDropDown.ItemHeight);
     wchar_t text[16] = {};
     GetWindowTextW(box, text, 16);
-    EXPECT_STREQ(text, L"0");
+    EXPECT_EQ(Utf8(text), AngleBoxDropDown.Text);
 
     COMBOBOXINFO info{};
     info.cbSize = sizeof info;
@@ -350,8 +357,8 @@ TEST(Win32Window, FontsOfTheWindowAndTheSpeedButton) {
     auto font = reinterpret_cast<HFONT>(SendMessageW(fixture.form->Controls().Button1, WM_GETFONT, 0, 0));
     LOGFONTW description{};
     ASSERT_TRUE(GetObjectW(font, sizeof description, &description));
-    EXPECT_EQ(description.lfHeight, -14);
-    EXPECT_STREQ(description.lfFaceName, L"MS Sans Serif");
+    EXPECT_EQ(description.lfHeight, -WindowFont.PixelHeight);
+    EXPECT_EQ(Utf8(description.lfFaceName), WindowFont.Family);
 }
 
 TEST(Win32Window, ThePageKeyOfTheTracedEventMovesNineModels) {

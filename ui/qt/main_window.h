@@ -76,8 +76,7 @@ private:
     void ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon) override;
     void ShowErrorBox(std::string_view message) override;
     bool PutOnClipboard(std::string_view line) override;
-    std::optional<TemplateTexts> RunTemplateDialog(const TemplateTexts& initial,
-                                                   std::string_view dialogModelName) override;
+    void RunTemplateDialog(TemplateDialogLogic& dialog) override;
 
     void SetUpControls();
     void SetUpAfterFirstPaint();

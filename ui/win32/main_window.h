@@ -98,8 +98,7 @@ private:
     void ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon) override;
     void ShowErrorBox(std::string_view message) override;
     bool PutOnClipboard(std::string_view line) override;
-    std::optional<TemplateTexts> RunTemplateDialog(const TemplateTexts& initial,
-                                                   std::string_view dialogModelName) override;
+    void RunTemplateDialog(TemplateDialogLogic& dialog) override;
 
     static LRESULT CALLBACK ControlProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                         DWORD_PTR self);

@@ -109,9 +109,20 @@ TEST_F(MainWindow, LayoutAsDesigned) {
     EXPECT_EQ(Controls().ComboBoxEx1->itemText(31), "31 -небесный");
     EXPECT_EQ(Controls().ComboBoxEx1->itemText(36), "случайный");
     EXPECT_EQ(Controls().ComboBoxEx1->itemText(37), "нет");
-    EXPECT_EQ(Controls().ComboBoxEx1->maxVisibleItems(), 11);
-    EXPECT_EQ(Controls().TrackBar1->pageStep(), 8);
-    EXPECT_EQ(Controls().TrackBar1->tickInterval(), 7);
+    EXPECT_EQ(Controls().ComboBoxEx1->maxVisibleItems(), RemapListDropDown.VisibleItems);
+    ASSERT_EQ(Controls().ComboBox1->count(), static_cast<int>(AngleBoxDropDown.Items.size()));
+    for (int i = 0; i < Controls().ComboBox1->count(); ++i) {
+        EXPECT_EQ(Controls().ComboBox1->itemText(i).toStdString(),
+                  AngleBoxDropDown.Items[static_cast<std::size_t>(i)]);
+    }
+    const TrackBar& slider = *Controls().TrackBar1;
+    EXPECT_EQ(slider.minimum(), TrackBar1Slider.Minimum);
+    EXPECT_EQ(slider.maximum(), TrackBar1Slider.Maximum);
+    EXPECT_EQ(slider.pageStep(), TrackBar1Slider.PageStep);
+    EXPECT_EQ(slider.singleStep(), TrackBar1Slider.LineStep);
+    EXPECT_EQ(slider.tickInterval(), TrackBar1Slider.TickEvery);
+    EXPECT_EQ(slider.tickPosition(), QSlider::TicksBelow);
+    EXPECT_EQ(Controls().SpeedButton1->font().pixelSize(), SpeedButtonFont.PixelHeight);
     EXPECT_EQ(Controls().SpeedButton1->toolTip(), "О программе");
     EXPECT_EQ(Controls().SpeedButton1->focusPolicy(), Qt::NoFocus);
     for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{
