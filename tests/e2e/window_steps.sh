@@ -10,8 +10,6 @@
 # and user_settings_folder (what to remove to leave the user with none) before
 # the read-only folder's steps. It may redefine before_cleanup and after_fail.
 
-window_title='^Korvalen 1.1$'
-
 before_cleanup() { :; }
 after_fail() { :; }
 fail() {
@@ -31,6 +29,11 @@ begin_window_test() {
   trap window_test_cleanup EXIT
   cmake --install "$1" --prefix "$work/korvalen" >/dev/null
   folder=$work/korvalen
+  # The window's title as the build makes it: the name and the version shown.
+  local shown
+  shown=$(sed -n 's/^#define KORVALEN_VERSION_SHOWN "\(.*\)"$/\1/p' "$1/generated/korvalen_version.h")
+  [ -n "$shown" ] || fail "no version in $1/generated/korvalen_version.h"
+  window_title="^Korvalen ${shown//./\\.}\$"
 }
 window_test_cleanup() {
   [ -n "${KEEP_E2E:-}" ] && { cat "$work"/*.log >&2; }

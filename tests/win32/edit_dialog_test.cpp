@@ -196,7 +196,7 @@ TEST(Win32TemplateDialog, OpensWithTheTextsAndTheFocusOnTheTemplate) {
         EXPECT_TRUE(GetWindowLongPtrW(dialog, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
         wchar_t caption[16] = {};
         GetWindowTextW(dialog, caption, 16);
-        EXPECT_STREQ(caption, L"Строка");
+        EXPECT_EQ(Utf8(caption), TemplateDialogLayout.Title);
         focus = focus == GetDlgItem(dialog, KORVALEN_EDIT1) ? focus : nullptr;
     });
     EXPECT_FALSE(result);

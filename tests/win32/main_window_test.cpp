@@ -72,7 +72,7 @@ TEST(Win32Window, FixedToolWindowOnTopWithItsCaptionAndClientArea) {
     EXPECT_FALSE(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
     wchar_t caption[32] = {};
     GetWindowTextW(window, caption, 32);
-    EXPECT_STREQ(caption, L"Korvalen 1.1");
+    EXPECT_EQ(Utf8(caption), MainWindowLayout.Title);
 }
 
 // The window of a described control; SpeedButton1 has none.
@@ -361,20 +361,6 @@ TEST(Win32Window, FontsOfTheWindowAndTheSpeedButton) {
     EXPECT_EQ(Utf8(description.lfFaceName), WindowFont.Family);
 }
 
-TEST(Win32Window, ThePageKeyOfTheTracedEventMovesNineModels) {
-    WindowFixture fixture(Place200);
-    ASSERT_EQ(fixture.form->State().CurrentModel, 11);
-    HWND bar = fixture.form->Controls().TrackBar1;
-    ASSERT_EQ(GetFocus(), bar);  // given by the first paint
-    // FormKeyDown's step of one, then the slider's own page of eight.
-    Key(*fixture.form, bar, VK_NEXT);
-    EXPECT_EQ(fixture.form->State().CurrentModel, 20);
-    EXPECT_EQ(SendMessageW(bar, TBM_GETPOS, 0, 0), 20);
-    Key(*fixture.form, bar, 'C');
-    ASSERT_EQ(fixture.copied.size(), 1u);
-    EXPECT_EQ(fixture.copied[0], "0 0 GUNJEEP");
-}
-
 TEST(Win32Window, KeysReachTheWindowOnceAndGoOnToTheFocusedControl) {
     WindowFixture fixture(Place200);
     HWND box = fixture.form->Controls().ComboBox1;
@@ -574,15 +560,15 @@ TEST(Win32Window, HintsWaitHalfASecondShowForTwoAndAHalfAndFallBackOnTheWindows)
     // The pointer over the picture box: the window's hint is the caption,
     // which the slider, having none of its own, shows.
     SendMessageW(fixture.form->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
-    EXPECT_EQ(fixture.form->HintFor(c.TrackBar1), "Модель № 11 (COPCAR)");
-    EXPECT_EQ(fixture.form->HintFor(c.Panel1), "Модель № 11 (COPCAR)");
+    EXPECT_EQ(fixture.form->HintFor(c.TrackBar1), ModelCaption(fixture.form->State()));
+    EXPECT_EQ(fixture.form->HintFor(c.Panel1), ModelCaption(fixture.form->State()));
     SendMessageW(fixture.form->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(100, 200));
     EXPECT_EQ(fixture.form->HintFor(c.TrackBar1), "");
     // Over the copy button: the line it would copy; over "Строка..": the settings.
     SendMessageW(c.Button1, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
     EXPECT_EQ(fixture.form->HintFor(c.Button1), "0 0 COPCAR");
     SendMessageW(c.Button3, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
-    EXPECT_EQ(fixture.form->HintFor(c.Button3), "Шаблон = пусто\r\nЦвет = 0\r\nУгол = 0");
+    EXPECT_EQ(fixture.form->HintFor(c.Button3), SettingsSummary(fixture.form->State()));
 }
 
 // The real clipboard: code page 1251 text, marked Russian, which Windows

@@ -44,6 +44,8 @@ public:
     ~TForm1() override;
 
     MainWindowLogic& Logic() { return logic_; }
+    // The seam as the logic sees it, for tests of its contract.
+    MainWindowView& View() { return *this; }
     const SelectionState& State() const { return logic_.State(); }
     const PictureSet& Pictures() const { return pictures_; }
     Ui::TForm1& Controls() { return *ui_; }

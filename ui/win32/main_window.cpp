@@ -431,6 +431,7 @@ void TForm1::FormKeyDown(WPARAM key) {
 }
 
 void TForm1::RedrawModelView() {
+    ++redrawRequests_;
     if (window_) InvalidateRect(window_, nullptr, FALSE);
 }
 

@@ -60,7 +60,7 @@ TEST_F(TemplateDialog, OpensWithTheStateAndEdit1Focused) {
         WriteSettings(row.settings);
         Open();
         Edit([&](TForm2& dialog) {
-            EXPECT_EQ(dialog.windowTitle(), "Строка");
+            EXPECT_EQ(dialog.windowTitle().toStdString(), TemplateDialogLayout.Title);
             EXPECT_EQ(dialog.Controls().Edit1->text(), row.edit1);
             EXPECT_EQ(dialog.Controls().Edit2->text(), row.edit2);
             EXPECT_EQ(dialog.Controls().Edit3->text(), row.edit3);
@@ -264,10 +264,11 @@ TEST_F(TemplateDialog, LayoutScalesFromItsDesignDensity) {
         EXPECT_EQ(dialog.font().pixelSize(), scaled(14));
         EXPECT_TRUE(dialog.Controls().Button1->isDefault());
         EXPECT_EQ(dialog.Controls().Button3->toolTip(), "") << "its stored hint is not shown";
-        EXPECT_EQ(dialog.Controls().Edit1->toolTip(), "Строка-шаблон. Можно оставить пустой.");
-        EXPECT_EQ(dialog.Controls().Edit2->toolTip(),
-                  "Цвет модели. Допустимые значения - [0..35], пусто и \"RND\"");
-        EXPECT_EQ(dialog.Controls().Edit3->toolTip(), "Угол поворота. Диапазон - [0..360] и пусто.");
+        for (const char* box : {"Edit1", "Edit2", "Edit3"}) {
+            EXPECT_EQ(dialog.findChild<QWidget*>(box)->toolTip().toStdString(),
+                      TemplateDialogLayout.Control(box).Hint)
+                << box;
+        }
         EXPECT_TRUE(dialog.windowFlags() & Qt::WindowCloseButtonHint);
         EXPECT_FALSE(dialog.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
         const QRect before = dialog.Controls().Button2->geometry();
