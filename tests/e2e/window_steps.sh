@@ -193,6 +193,37 @@ invalid_remap_step() {
   ! xdotool search --onlyvisible --name '^Строка$' >/dev/null || fail "Esc did not cancel"
 }
 
+# The main window's frame moved to the screen's left edge, the dialog opened
+# over it lies wholly on the screen; the window then goes back where it was.
+dialog_at_the_left_edge_step() {
+  step "template dialog: over a window at the screen's left edge, wholly on the screen"
+  local left top right bottom shift now rest screen_width dl dt dr db
+  read -r left top right bottom < <(frame_edges "$window")
+  # Moving a window places its frame by the window manager's rule: where the
+  # frame lands for 0 tells how far it is from the place asked for.
+  xdotool windowmove --sync "$window" 0 "$top" 2>/dev/null || true
+  sleep 0.5
+  read -r shift rest < <(frame_edges "$window")
+  if [ "$shift" -ne 0 ]; then
+    xdotool windowmove --sync "$window" $((-shift)) "$top" 2>/dev/null || true
+    sleep 0.5
+  fi
+  read -r now rest < <(frame_edges "$window")
+  [ "$now" -eq 0 ] || fail "the main window's frame did not reach the left edge: $now"
+  open_dialog
+  sleep 0.5
+  read -r dl dt dr db < <(frame_edges "$dialog")
+  screen_width=$(xdpyinfo | awk '/dimensions:/ {split($2, size, "x"); print size[1]}')
+  [ "$dl" -ge 0 ] && [ "$dr" -le "$screen_width" ] ||
+    fail "the dialog's frame spans x = $dl to $dr on a screen $screen_width wide"
+  xdotool key Escape
+  sleep 0.5
+  xdotool windowmove --sync "$window" $((left - shift)) "$top" 2>/dev/null || true
+  sleep 0.5
+  read -r now rest < <(frame_edges "$window")
+  [ "$now" -eq "$left" ] || fail "the main window did not go back to x = $left: $now"
+}
+
 # saved_on_close EXPECTED...: after the keys that closed the window, the
 # program ends with exit code 0, Settings.ini holds every EXPECTED line, and
 # the foreign section it began with is still first.
