@@ -197,19 +197,18 @@ invalid_remap_step() {
 # over it lies wholly on the screen; the window then goes back where it was.
 dialog_at_the_left_edge_step() {
   step "template dialog: over a window at the screen's left edge, wholly on the screen"
-  local left top right bottom shift now rest screen_width dl dt dr db
+  local left top right bottom shift_x shift_y now_x now_y rest screen_width dl dt dr db
   read -r left top right bottom < <(frame_edges "$window")
   # Moving a window places its frame by the window manager's rule: where the
-  # frame lands for 0 tells how far it is from the place asked for.
-  xdotool windowmove --sync "$window" 0 "$top" 2>/dev/null || true
+  # frame lands for its own place tells how far that is from the place asked.
+  xdotool windowmove --sync "$window" "$left" "$top" 2>/dev/null || true
   sleep 0.5
-  read -r shift rest < <(frame_edges "$window")
-  if [ "$shift" -ne 0 ]; then
-    xdotool windowmove --sync "$window" $((-shift)) "$top" 2>/dev/null || true
-    sleep 0.5
-  fi
-  read -r now rest < <(frame_edges "$window")
-  [ "$now" -eq 0 ] || fail "the main window's frame did not reach the left edge: $now"
+  read -r now_x now_y rest < <(frame_edges "$window")
+  shift_x=$((now_x - left)) shift_y=$((now_y - top))
+  xdotool windowmove --sync "$window" $((-shift_x)) $((top - shift_y)) 2>/dev/null || true
+  sleep 0.5
+  read -r now_x rest < <(frame_edges "$window")
+  [ "$now_x" -eq 0 ] || fail "the main window's frame did not reach the left edge: $now_x"
   open_dialog
   sleep 0.5
   read -r dl dt dr db < <(frame_edges "$dialog")
@@ -218,10 +217,10 @@ dialog_at_the_left_edge_step() {
     fail "the dialog's frame spans x = $dl to $dr on a screen $screen_width wide"
   xdotool key Escape
   sleep 0.5
-  xdotool windowmove --sync "$window" $((left - shift)) "$top" 2>/dev/null || true
+  xdotool windowmove --sync "$window" $((left - shift_x)) $((top - shift_y)) 2>/dev/null || true
   sleep 0.5
-  read -r now rest < <(frame_edges "$window")
-  [ "$now" -eq "$left" ] || fail "the main window did not go back to x = $left: $now"
+  read -r now_x now_y rest < <(frame_edges "$window")
+  [ "$now_x $now_y" = "$left $top" ] || fail "the main window did not go back to $left,$top: $now_x,$now_y"
 }
 
 # saved_on_close EXPECTED...: after the keys that closed the window, the
