@@ -77,6 +77,7 @@ traced_line "0 0 GUNJEEP" "clipboard holds"
 picture_box_step
 dialog_filled_in_step tpl "tpl 7 90 GUNJEEP"
 invalid_remap_step Tab ctrl+a
+dialog_at_the_left_edge_step
 
 step "command letters under a Russian layout"
 setxkbmap -layout ru

@@ -65,6 +65,7 @@ dialog_confirmed "ж tpl 7 90 GUNJEEP" "clipboard after pasting over the templat
 
 # Tab selects the whole text of the box it reaches, as Windows dialogs do.
 invalid_remap_step Tab
+dialog_at_the_left_edge_step
 
 step "Alt+X closes with exit code 0 and the settings are saved"
 xdotool windowactivate --sync "$window"
