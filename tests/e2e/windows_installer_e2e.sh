@@ -20,6 +20,12 @@ installer=${installers[0]}
 version=$(basename "$installer" | sed 's/^Korvalen-\(.*\)-setup\.exe$/\1/')
 higher=${version%.*}.$((${version##*.} + 1))
 
+# The window's title as the build makes it: the name and the project's
+# version's first two numbers.
+shown=$(sed -n 's/^project(Korvalen VERSION \([0-9]*\.[0-9]*\).*/\1/p' "$source_dir/CMakeLists.txt")
+[ -n "$shown" ] || fail "no version in CMakeLists.txt"
+window_title="^Korvalen ${shown//./\\.}\$"
+
 run_program() { exec wine "$windows_folder\\korvalen.exe" "$@"; }
 settings_text() { iconv -f CP1251 -t UTF-8 "$1" | tr -d '\r'; }
 before_cleanup() { [ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null || true; }
