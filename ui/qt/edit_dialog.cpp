@@ -11,6 +11,7 @@
 #include "ui/qt/design_font.h"
 #include "ui/qt/hint_style.h"
 #include "ui/qt/message_box.h"
+#include "ui/qt/physical_keys.h"
 #include "ui/template_dialog_logic.h"
 #include "ui_edit_dialog.h"
 
@@ -53,6 +54,7 @@ TForm2::TForm2(QWidget* owner, std::string dialogModelName)
 
     for (QLineEdit* edit : {ui_->Edit1, ui_->Edit2, ui_->Edit3}) {
         edit->setValidator(new Cp1251Validator(edit));
+        TypeNoSystemKeys(*edit);
     }
     // The main window's controls have theirs from the main window; a Qt
     // hint otherwise stays for about ten seconds.
