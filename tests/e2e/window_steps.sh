@@ -190,6 +190,67 @@ invalid_remap_step() {
   ! xdotool search --onlyvisible --name '^Строка$' >/dev/null || fail "Esc did not cancel"
 }
 
+# The controls that Tab walks, with their places in the window's client area
+# (left top width height), as the window's description has them.
+declare -A control_place=(
+  [angle]="72 32 57 24" [template]="72 64 81 25" [copy]="72 96 81 25" [slider]="5 140 150 30"
+  [remaps]="8 173 145 25" [fast]="16 216 113 17" [slow]="16 232 113 17" [any]="16 248 113 17"
+  [random]="14 271 132 25")
+# changed_controls BEFORE AFTER: the controls that look different in the two
+# screenshots of the window; a pixel inside each edge, where the radio
+# buttons' places meet.
+changed_controls() {
+  local name x y w h
+  for name in "${!control_place[@]}"; do
+    read -r x y w h <<<"${control_place[$name]}"
+    [ "$(compare -metric AE -crop "$((w - 2))x$((h - 2))+$((x + 1))+$((y + 1))" "$1" "$2" null: 2>&1)" = 0 ] ||
+      echo "$name"
+  done | sort | tr '\n' ' '
+}
+
+# tab_cycle_step RADIO: with the focus on the slider, Tab walks the controls in
+# the designed order, the checked radio button RADIO (fast, slow, any) among
+# them, twice round, the first round as the second. A Tab changes how the
+# control it leaves and the one it reaches look, and no other.
+tab_cycle_step() {
+  step "Tab twice round from the slider, the checked radio button in both rounds"
+  local cycle=(remaps "$1" random angle template copy slider) previous=slider next round name changed
+  xdotool windowactivate --sync "$window"
+  xdotool mousemove 0 0  # no hint over the controls
+  sleep 0.5
+  import -window "$window" "$work/tab-before.png"
+  for round in 1 2; do
+    for next in "${cycle[@]}"; do
+      xdotool key Tab
+      sleep 0.4
+      import -window "$window" "$work/tab-after.png"
+      changed=$(changed_controls "$work/tab-before.png" "$work/tab-after.png")
+      [[ " $changed" == *" $next "* ]] || fail "round $round: Tab from $previous did not reach $next (changed: $changed)"
+      for name in $changed; do
+        [ "$name" = "$previous" ] || [ "$name" = "$next" ] ||
+          fail "round $round: Tab from $previous to $next changed $name too"
+      done
+      mv "$work/tab-after.png" "$work/tab-before.png"
+      previous=$next
+    done
+  done
+}
+
+# With the cleared angle box focused, Alt+X closes and types nothing into the
+# box, so the empty angle is saved. The window is to be open, at its place.
+alt_x_in_the_cleared_angle_box_step() {
+  step "Alt+X in the cleared angle box: the angle saved empty"
+  xdotool windowactivate --sync "$window"
+  xdotool mousemove --window "$window" 90 44 click 1
+  sleep 0.3
+  xdotool key ctrl+a BackSpace
+  sleep 0.3
+  xdotool key alt+x
+  ended "Alt+X in the cleared angle box"
+  saved AngEmpty=1 "Alt+X in the cleared angle box"
+  xdotool mousemove 0 0
+}
+
 # saved_on_close EXPECTED...: after the keys that closed the window, the
 # program ends with exit code 0, Settings.ini holds every EXPECTED line, and
 # the foreign section it began with is still first.

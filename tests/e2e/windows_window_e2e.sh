@@ -38,6 +38,7 @@ grep -q 'minimum size: 162 by 311' <<<"$hints" && grep -q 'maximum size: 162 by 
 step "Page Down, then C: the line of the traced event, after the saved template"
 # Code page 1251 text marked Russian reaches a Unicode reader as Cyrillic.
 traced_line "ж 0 0 GUNJEEP" "clipboard holds"
+tab_cycle_step fast
 
 step "Tab to the closed remap list, Down twice, C: the line has the remap the list shows"
 xdotool key Tab
@@ -73,6 +74,8 @@ xdotool key s                  # slow mode
 sleep 0.2
 xdotool key alt+x
 saved_on_close LastModel=20 SearchMode=2 Left=200 Top=150 'String=ж tpl' Remap=7 Angle=90
+start
+alt_x_in_the_cleared_angle_box_step
 
 step "a Settings.ini another program holds at the start: a message, the defaults, and the file left as it was"
 cp "$folder/Settings.ini" "$work/before.ini"
