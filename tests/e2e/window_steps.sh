@@ -196,22 +196,28 @@ declare -A control_place=(
   [angle]="72 32 57 24" [template]="72 64 81 25" [copy]="72 96 81 25" [slider]="5 140 150 30"
   [remaps]="8 173 145 25" [fast]="16 216 113 17" [slow]="16 232 113 17" [any]="16 248 113 17"
   [random]="14 271 132 25")
-# changed_controls BEFORE AFTER: the controls that look different in the two
-# screenshots of the window; a pixel inside each edge, where the radio
-# buttons' places meet.
+# looks_changed BEFORE AFTER NAME: the control NAME looks different in the two
+# screenshots of the window; compared a pixel inside each edge, where the
+# radio buttons' places meet.
+looks_changed() {
+  local x y w h
+  read -r x y w h <<<"${control_place[$3]}"
+  [ "$(compare -metric AE -crop "$((w - 2))x$((h - 2))+$((x + 1))+$((y + 1))" "$1" "$2" null: 2>&1)" != 0 ]
+}
+# changed_controls BEFORE AFTER: the controls that look different.
 changed_controls() {
-  local name x y w h
+  local name
   for name in "${!control_place[@]}"; do
-    read -r x y w h <<<"${control_place[$name]}"
-    [ "$(compare -metric AE -crop "$((w - 2))x$((h - 2))+$((x + 1))+$((y + 1))" "$1" "$2" null: 2>&1)" = 0 ] ||
-      echo "$name"
+    if looks_changed "$1" "$2" "$name"; then echo "$name"; fi
   done | sort | tr '\n' ' '
 }
 
 # tab_cycle_step RADIO: with the focus on the slider, Tab walks the controls in
 # the designed order, the checked radio button RADIO (fast, slow, any) among
 # them, twice round, the first round as the second. A Tab changes how the
-# control it leaves and the one it reaches look, and no other.
+# control it leaves and the one it reaches look, and no other; a control that
+# keeps the look it had with the focus (Wine's angle box keeps its text
+# selected) is to look as it did then.
 tab_cycle_step() {
   step "Tab twice round from the slider, the checked radio button in both rounds"
   local cycle=(remaps "$1" random angle template copy slider) previous=slider next round name changed
@@ -225,11 +231,15 @@ tab_cycle_step() {
       sleep 0.4
       import -window "$window" "$work/tab-after.png"
       changed=$(changed_controls "$work/tab-before.png" "$work/tab-after.png")
-      [[ " $changed" == *" $next "* ]] || fail "round $round: Tab from $previous did not reach $next (changed: $changed)"
+      if [[ " $changed" != *" $next "* ]]; then
+        [ -f "$work/tab-$next.png" ] && ! looks_changed "$work/tab-$next.png" "$work/tab-after.png" "$next" ||
+          fail "round $round: Tab from $previous did not reach $next (changed: $changed)"
+      fi
       for name in $changed; do
         [ "$name" = "$previous" ] || [ "$name" = "$next" ] ||
           fail "round $round: Tab from $previous to $next changed $name too"
       done
+      cp "$work/tab-after.png" "$work/tab-$next.png"
       mv "$work/tab-after.png" "$work/tab-before.png"
       previous=$next
     done
