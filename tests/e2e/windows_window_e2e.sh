@@ -77,6 +77,24 @@ saved_on_close LastModel=20 SearchMode=2 Left=200 Top=150 'String=ж tpl' Remap=
 start
 alt_x_in_the_cleared_angle_box_step
 
+# Wine reads the keyboard's layout as it starts: under a Russian layout
+# chosen before, even a plain Win32 program gets wrong key codes.
+step "command letters and Alt+X under a Russian layout chosen after the start"
+start
+setxkbmap -layout ru
+sleep 0.3
+printf 'cleared' | xclip -selection clipboard
+sleep 0.2
+xdotool key Cyrillic_a         # the F key: fast mode
+xdotool key Cyrillic_es        # the C key: copy
+sleep 0.3
+line=$(xclip -o -selection clipboard)
+[ "$line" = "ж tpl 7 GUNJEEP" ] || fail "clipboard after the Russian C holds '$line'"
+xdotool key alt+Cyrillic_che   # the X key
+ended "the Russian Alt+X"
+saved SearchMode=1 "the Russian F"
+setxkbmap -layout us
+
 step "a Settings.ini another program holds at the start: a message, the defaults, and the file left as it was"
 cp "$folder/Settings.ini" "$work/before.ini"
 # Held for longer than the program tries again, as an editor or a scanner may,
