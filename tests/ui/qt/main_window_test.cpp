@@ -286,7 +286,9 @@ TEST_F(MainWindow, AltWithALetterRunsItsCommandAndTypesNothing) {
         Press(row.key, row.modifiers, row.scanCode, QString::fromUtf8(row.text));
         EXPECT_EQ(form.State().SearchMode, row.searchMode);
         EXPECT_EQ(Controls().ComboBox1->currentText(), row.angleText);
-        if (!row.inAngleBox) EXPECT_EQ(box->currentText(), before);
+        if (!row.inAngleBox) {
+            EXPECT_EQ(box->currentText(), before);
+        }
         EXPECT_EQ(form.State().AngleEmpty, std::string_view(row.angleText).empty());
         Close();
     }
