@@ -5,8 +5,6 @@
 #include <QLocale>
 #include <QTranslator>
 
-#include <malloc.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -34,11 +32,6 @@ int RunWindow(int argc, char** argv, const WindowStart& start) {
         case DisplayChoice::UseXcb: setenv("QT_QPA_PLATFORM", "xcb", 1); break;
         case DisplayChoice::AsIs: break;
     }
-
-    // One heap for every thread, set before there is a second: the pictures'
-    // thread would get one of its own, which grows a page range at a time,
-    // one system call for each picture it keeps.
-    mallopt(M_ARENA_MAX, 1);
 
     QApplication app(argc, argv);
     QApplication::setStyle(new HintStyle);
