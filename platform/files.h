@@ -12,7 +12,8 @@ bool DirectoryExists(const std::string& path);
 
 // Nothing when the file does not exist, is no regular file (a FIFO, a device,
 // a folder, or a link to one) or cannot be read. Reads the bytes the file
-// holds when it is opened, and no more.
+// holds when it is opened, and no more. On Windows a file another program
+// holds open without sharing is tried again for about a second.
 std::optional<std::string> ReadWholeFile(const std::string& path);
 
 // Far above any settings file a person keeps; a larger one is not read, so a
@@ -46,6 +47,12 @@ bool WriteAll(int fd, std::string_view bytes);
 // and on Windows a folder's read-only attribute refuses nothing.
 bool FolderWritable(const std::string& folder);
 
+// Why a folder that is there may not hold a user's settings: another user
+// owns it, or others may write in it, so that one of them could put a link
+// there in place of the file, and a save would write through it into any
+// file of the user's. Empty when it may, or when it is not there yet.
+std::string FolderNotPrivate(const std::string& folder);
+
 struct WriteError {
     std::string Message;
 };
@@ -59,6 +66,9 @@ WriteError RefusedWrite(const std::string& path);
 // then stays as it was; so is anything that is not a regular file. A symbolic
 // link is written through: the file it leads to is replaced, beside it, and
 // the link stays. Temporary files left there by killed saves are removed.
+// On Windows a file open in another program cannot be replaced: that is tried
+// again for about a second, and then, where the holder lets others write, the
+// file is written in place.
 std::optional<WriteError> WriteFileAtomically(const std::string& path, std::string_view bytes);
 
 }  // namespace korvalen::platform

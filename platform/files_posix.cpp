@@ -180,6 +180,16 @@ bool FolderWritable(const std::string& folder) {
     return faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
+std::string FolderNotPrivate(const std::string& folder) {
+    struct stat info {};
+    if (stat(folder.c_str(), &info) != 0) return {};
+    if (info.st_uid != geteuid()) return "папка настроек принадлежит другому пользователю";
+    // A group of the user's own (Debian gives each user one) is no other user.
+    if ((info.st_mode & S_IWOTH) || ((info.st_mode & S_IWGRP) && info.st_gid != getegid()))
+        return "в папку настроек могут записывать другие пользователи";
+    return {};
+}
+
 CappedRead ReadFileUpTo(const std::string& path, std::uint64_t limit) {
     FileRead file = ReadRegularFile<ReadBytes>(path, limit);
     if (file.tooLarge) return {CappedRead::TooLarge, {}};
@@ -200,7 +210,10 @@ std::optional<WriteError> WriteFileAtomically(const std::string& path, std::stri
     // A linked file is written where it is, so the link stays a link.
     const auto target = LinkTarget(path);
     if (!target) return RefusedWrite(path);
-    mode_t mode = 0644;
+    // A new file gets what the user's umask gives any file they make.
+    const mode_t mask = umask(0);
+    umask(mask);
+    mode_t mode = 0666 & ~mask;
     struct stat info {};
     if (stat(target->c_str(), &info) == 0) {
         constexpr mode_t anyWrite = S_IWUSR | S_IWGRP | S_IWOTH;

@@ -77,6 +77,19 @@ void RemoveStaleTemporaries(const std::wstring& folder, const std::wstring& name
     FindClose(search);
 }
 
+// Access is denied while another handle is open on the file being replaced.
+bool ReplaceMayClear(DWORD error) {
+    return error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
+}
+
+bool WriteInPlace(const std::wstring& target, std::string_view bytes) {
+    Handle file(CreateFileW(target.c_str(), GENERIC_WRITE,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
+    return file.Valid() && GetFileType(file.Get()) == FILE_TYPE_DISK && win32::WriteAll(file.Get(), bytes) &&
+           SetEndOfFile(file.Get()) && FlushFileBuffers(file.Get()) && file.Close();
+}
+
 }  // namespace
 
 WriteError RefusedWrite(const std::string& path) {
@@ -161,22 +174,30 @@ bool HeldByAnother(const DiskRead& file) {
            (file.error == ERROR_SHARING_VIOLATION || file.error == ERROR_LOCK_VIOLATION);
 }
 
+// An editor saving, a sync client or a virus scanner holds the file for
+// moments; ten more tries over a second outlast most of them.
+constexpr int HeldRetries = 10;
+constexpr DWORD HeldRetryPause = 100;
+
+DiskRead ReadUnlessHeldLong(const std::string& path, std::uint64_t limit) {
+    DiskRead file = ReadDiskFile(path, limit);
+    for (int retry = 0; retry < HeldRetries && HeldByAnother(file); ++retry) {
+        Sleep(HeldRetryPause);
+        file = ReadDiskFile(path, limit);
+    }
+    return file;
+}
+
 }  // namespace
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {
-    DiskRead file = ReadDiskFile(path, UINT64_MAX);
+    DiskRead file = ReadUnlessHeldLong(path, UINT64_MAX);
     if (file.outcome != DiskRead::Read) return std::nullopt;
     return std::move(file.bytes);
 }
 
 ProfileFile ReadProfileFile(const std::string& path) {
-    // An editor saving, a sync client or a virus scanner holds the file for
-    // moments; ten more tries over a second outlast most of them.
-    DiskRead file = ReadDiskFile(path, ProfileFileLimit);
-    for (int retry = 0; retry < 10 && HeldByAnother(file); ++retry) {
-        Sleep(100);
-        file = ReadDiskFile(path, ProfileFileLimit);
-    }
+    DiskRead file = ReadUnlessHeldLong(path, ProfileFileLimit);
     switch (file.outcome) {
         case DiskRead::Missing: return {};
         case DiskRead::Read: return {ProfileFile::Read, std::move(file.bytes), {}};
@@ -184,6 +205,12 @@ ProfileFile ReadProfileFile(const std::string& path) {
         case DiskRead::Failed: break;
     }
     return {ProfileFile::Unreadable, {}, SystemReason(file.error)};
+}
+
+std::string FolderNotPrivate(const std::string&) {
+    // The user's application data folder is kept from other users by its
+    // access list, which Windows gives it.
+    return {};
 }
 
 bool FolderWritable(const std::string& folder) {
@@ -219,14 +246,29 @@ std::optional<WriteError> WriteFileAtomically(const std::string& path, std::stri
     if (!file.Valid()) return RefusedWrite(path);
 
     const bool written = win32::WriteAll(file.Get(), bytes) && FlushFileBuffers(file.Get()) && file.Close();
-    // rename() would refuse to replace an existing file, so every save after
-    // the first would fail.
-    if (!written ||
-        !MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (!written) {
         file.Close();
         DeleteFileW(temporary.c_str());
         return RefusedWrite(path);
     }
+    // rename() would refuse to replace an existing file, so every save after
+    // the first would fail.
+    const auto replace = [&] {
+        return MoveFileExW(temporary.c_str(), target.c_str(),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    };
+    bool replaced = replace();
+    // A file open anywhere cannot be replaced (under Wine whatever it shares,
+    // the program's own console line included): waited out as the read is.
+    for (int retry = 0; !replaced && retry < HeldRetries && ReplaceMayClear(GetLastError()); ++retry) {
+        Sleep(HeldRetryPause);
+        replaced = replace();
+    }
+    // A holder that lets others write still lets the choices through; only
+    // a crash in these few moments could then leave half a file.
+    if (!replaced) replaced = attributes != INVALID_FILE_ATTRIBUTES && WriteInPlace(target, bytes);
+    DeleteFileW(temporary.c_str());
+    if (!replaced) return RefusedWrite(path);
     RemoveStaleTemporaries(folder, name);
     return std::nullopt;
 }

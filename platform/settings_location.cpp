@@ -6,6 +6,9 @@ namespace korvalen::platform {
 namespace {
 
 constexpr const char* FileName = "Settings.ini";
+constexpr const char* NoUserFolder =
+    "не найдена папка пользователя для настроек: не заданы ни XDG_CONFIG_HOME, ни HOME, "
+    "и домашней папки нет в файле паролей";
 
 #ifdef KORVALEN_SYSTEM_LAYOUT
 constexpr bool SystemLayout = true;
@@ -17,13 +20,17 @@ constexpr bool SystemLayout = false;
 
 SettingsLocation DecideSettingsLocation(const SettingsFacts& facts) {
     const std::string beside = facts.FilesDir + FileName;
-    // With nowhere of the user's own, the program's folder is all there is:
-    // a save that it refuses then says so with the file's path.
-    if ((!facts.SystemLayout && facts.FilesDirWritable) || !facts.UserFolder) {
-        return {beside, beside, facts.FilesDir, false};
+    if (!facts.SystemLayout && facts.FilesDirWritable) return {beside, beside, facts.FilesDir, false, {}};
+    if (!facts.UserFolder) {
+        // A package's file is the package's, even where root could write it.
+        if (facts.SystemLayout) return {beside, beside, facts.FilesDir, false, NoUserFolder};
+        // The portable folder is all there is: a save that it refuses then
+        // says so with the file's path.
+        return {beside, beside, facts.FilesDir, false, {}};
     }
     const std::string own = *facts.UserFolder + FileName;
-    return {facts.UserFileExists ? own : beside, own, *facts.UserFolder, true};
+    if (!facts.UserFolderRefusal.empty()) return {own, own, *facts.UserFolder, true, facts.UserFolderRefusal};
+    return {facts.UserFileExists ? own : beside, own, *facts.UserFolder, true, {}};
 }
 
 SettingsLocation LocateSettings(const std::string& filesDir) {
@@ -34,6 +41,7 @@ SettingsLocation LocateSettings(const std::string& filesDir) {
     if (SystemLayout || !(facts.FilesDirWritable = FolderWritable(filesDir))) {
         facts.UserFolder = UserSettingsFolder();
         facts.UserFileExists = facts.UserFolder && FileExists(*facts.UserFolder + FileName);
+        if (facts.UserFolder) facts.UserFolderRefusal = FolderNotPrivate(*facts.UserFolder);
     }
     return DecideSettingsLocation(facts);
 }

@@ -18,6 +18,10 @@ struct SettingsLocation {
     // at the first save; the program's own is never made, only looked for.
     std::string Folder;
     bool PerUser = false;
+    // Why the user's own folder may not be used (FolderNotPrivate): then
+    // nothing is read from it or written through it, and the run keeps the
+    // defaults. Empty when it may.
+    std::string Refusal;
 };
 
 // What the decision looks at, as the platform finds it.
@@ -27,6 +31,7 @@ struct SettingsFacts {
     bool FilesDirWritable = false;          // the user may create files in FilesDir
     std::optional<std::string> UserFolder;  // the user's folder for this program, ending in a separator
     bool UserFileExists = false;            // UserFolder holds a Settings.ini
+    std::string UserFolderRefusal;          // why UserFolder may not be used; empty when it may
 };
 
 SettingsLocation DecideSettingsLocation(const SettingsFacts& facts);

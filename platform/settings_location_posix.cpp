@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/files.h"
+#include "platform/password_file.h"
 #include "platform/settings_location.h"
 
 namespace korvalen::platform {
@@ -13,11 +14,18 @@ std::optional<std::string> UserSettingsFolder() {
     // rules say: it would move with the current directory.
     const char* config = std::getenv("XDG_CONFIG_HOME");
     if (config && config[0] == '/') return std::string(config) + "/korvalen/";
-    // HOME alone: a look-up in the user database would load code into a
-    // static program.
     const char* home = std::getenv("HOME");
     if (home && home[0] == '/') return std::string(home) + "/.config/korvalen/";
-    return std::nullopt;
+    // Started without HOME (env -i, some service wrappers and sudo set-ups):
+    // the home of the account. Read from the local password file, where
+    // root and the service accounts that run so are: the C library's look-up
+    // would load its modules into the static console line.
+    const auto passwords = ReadWholeFile("/etc/passwd");
+    if (!passwords) return std::nullopt;
+    const auto own = HomeInPasswordText(*passwords, geteuid());
+    // Service accounts name /nonexistent, which is to stay so.
+    if (!own || !DirectoryExists(*own)) return std::nullopt;
+    return *own + (own->ends_with('/') ? "" : "/") + ".config/korvalen/";
 }
 
 bool MakeFolders(const std::string& folder) {

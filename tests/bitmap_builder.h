@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 
@@ -10,6 +11,8 @@ namespace korvalen::test {
 
 struct Rgb {
     std::uint8_t red = 0, green = 0, blue = 0;
+
+    bool operator==(const Rgb&) const = default;
 };
 
 // A Windows bitmap file put together field by field, so a test can break
@@ -24,7 +27,8 @@ struct BitmapBuilder {
     std::string table;               // or these bytes, as given, in the entries' place
     bool masks = false;              // three colour masks after a 40-byte header
     std::array<std::uint32_t, 3> maskValues{0xF800, 0x07E0, 0x001F};  // red, green, blue: 5-6-5
-    std::optional<std::uint32_t> dataOffset;                          // right after the table unless given
+    std::uint32_t alphaMask = 0;              // in a header of 56 bytes or more, with bit fields
+    std::optional<std::uint32_t> dataOffset;  // right after the table unless given
     std::string pixels;
 
     // Whole rows of zero pixels for the declared size.
@@ -47,6 +51,31 @@ struct BitmapBuilder {
                 pixels[at + 1] = static_cast<char>(pixel.green);
                 pixels[at + 2] = static_cast<char>(pixel.red);
             }
+        }
+        return *this;
+    }
+
+    // Rows of pixel values in the order they are stored, each packed at the
+    // bit count (the first pixel in a byte's highest bits; 24 bits given as
+    // 0xRRGGBB) and padded to four bytes.
+    BitmapBuilder& PixelRows(std::initializer_list<std::initializer_list<std::uint32_t>> rows) {
+        pixels.clear();
+        for (const auto& row : rows) {
+            std::string packed;
+            std::uint32_t bitsUsed = 0;
+            for (const std::uint32_t value : row) {
+                if (bits < 8) {
+                    if (bitsUsed % 8 == 0) packed += '\0';
+                    packed.back() = static_cast<char>(static_cast<std::uint8_t>(packed.back()) |
+                                                      value << (8 - bits - bitsUsed % 8));
+                } else {
+                    for (std::uint32_t byte = 0; byte < bits / 8u; ++byte)
+                        packed += static_cast<char>(value >> (8 * byte) & 0xFF);
+                }
+                bitsUsed += bits;
+            }
+            packed.resize((packed.size() + 3) / 4 * 4, '\0');
+            pixels += packed;
         }
         return *this;
     }
@@ -76,6 +105,11 @@ struct BitmapBuilder {
             Put32(dib, 0);
             dib.resize(headerSize, '\0');
             if (headerSize >= 52 && compression == 3) dib.replace(40, 12, Masks());
+            if (headerSize >= 56 && compression == 3) {
+                std::string alpha;
+                Put32(alpha, alphaMask);
+                dib.replace(52, 4, alpha);
+            }
         }
         if (masks) dib += Masks();
         dib += table;

@@ -23,6 +23,20 @@ grep -q "<release version=\"$version\"" "$source/linux/$id.metainfo.xml" || fail
 grep -q "name=\"Korvalen\" version=\"$version.0\"" "$source/ui/win32/korvalen.manifest" ||
   fail "the Windows manifest's version is not $version.0"
 
+# A menu in any language shows a text its user reads: English by default,
+# Russian beside it.
+for key in Name GenericName Comment; do
+  value=$(sed -n "s/^$key=//p" "$source/linux/$id.desktop")
+  [ -n "$value" ] && LC_ALL=C grep -q '^[ -~]*$' <<<"$value" || fail "$key is not in English: '$value'"
+  grep -q "^$key\[ru\]=." "$source/linux/$id.desktop" || fail "no $key[ru]"
+done
+LC_ALL=C grep -q '^Comment\[ru\]=.*[^ -~]' "$source/linux/$id.desktop" || fail "Comment[ru] is not Russian"
+summaries=$(grep -c '<summary' "$source/linux/$id.metainfo.xml")
+LC_ALL=C grep -q '<summary xml:lang="ru">.*[^ -~]' "$source/linux/$id.metainfo.xml" && [ "$summaries" -eq 2 ] &&
+  grep -q '<summary>[ -~]*</summary>' "$source/linux/$id.metainfo.xml" || fail "the metainfo's summary is not English with Russian beside it"
+[ "$(grep -c '<p>' "$source/linux/$id.metainfo.xml")" -eq "$(grep -c '<p xml:lang="ru">' "$source/linux/$id.metainfo.xml")" ] ||
+  fail "not every paragraph of the description has its Russian text"
+
 # Qt names the window's class after the application: the window sets "Korvalen".
 grep -qx 'StartupWMClass=Korvalen' "$source/linux/$id.desktop" || fail "StartupWMClass is not Korvalen"
 grep -q "setApplicationName(QStringLiteral(\"Korvalen\"))" "$source/ui/qt/window_entry.cpp" ||

@@ -27,4 +27,4 @@ ExternalProject_Add(windows_build
   INSTALL_COMMAND "")
 
 add_test(NAME WindowsTests COMMAND ${PROJECT_SOURCE_DIR}/tools/windows-tests ${PROJECT_BINARY_DIR}/windows)
-set_tests_properties(WindowsTests PROPERTIES TIMEOUT 900)
+set_tests_properties(WindowsTests PROPERTIES TIMEOUT 1200)

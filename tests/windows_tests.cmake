@@ -23,6 +23,7 @@ function(korvalen_test name)
 endfunction()
 
 korvalen_test(core_tests ${core_test_sources})
+target_compile_definitions(core_tests PRIVATE KORVALEN_SHIPPED_SETTINGS="${PROJECT_SOURCE_DIR}/app/Settings.ini")
 korvalen_test(platform_tests
   platform/capped_read_test.cpp
   platform/files_test.cpp

@@ -197,10 +197,11 @@ void MainWindowLogic::ShowAbout() {
 }
 
 void MainWindowLogic::EditTemplate() {
-    const auto texts =
-        view_.RunTemplateDialog(TemplateDialogLogic::InitialTexts(state_), ModelName(state_.CurrentModel));
-    if (!texts) return;
-    const TemplateEntry entry = TemplateDialogLogic::ReadEntry(*texts);
+    TemplateDialogLogic dialog(TemplateDialogLogic::InitialTexts(state_),
+                               std::string(ModelName(state_.CurrentModel)));
+    view_.RunTemplateDialog(dialog);
+    if (!dialog.Result()) return;
+    const TemplateEntry entry = TemplateDialogLogic::ReadEntry(*dialog.Result());
     state_.Template = entry.Template;
     // The list follows, and ComboBoxEx1Change takes RemapChoice from it.
     state_.RemapEmpty = entry.RemapEmpty;

@@ -36,9 +36,8 @@
 // - FormPaint runs at the start of every paint of the window's own surface,
 //   which the front end then draws from what it returned, at the places it
 //   gives.
-// - RunTemplateDialog shows the template dialog modally (its checks are
-//   TemplateDialogLogic) and returns the three boxes' texts on OK, nothing on
-//   cancel.
+// - RunTemplateDialog makes a template dialog (TForm2) for the logic it is
+//   given, shows it modally, and returns once the logic has ended it.
 // - Texts are UTF-8; lines inside a message are separated by CR LF.
 
 #include <cstdint>
@@ -49,6 +48,8 @@
 #include "core/settings.h"
 
 namespace korvalen::ui {
+
+class TemplateDialogLogic;
 
 // The icon flags of the program's messages, by their Windows values.
 enum MessageIcon : unsigned { IconNone = 0, IconError = 0x10, IconWarning = 0x30, IconInformation = 0x40 };
@@ -98,8 +99,7 @@ public:
     // False when the clipboard cannot be had.
     virtual bool PutOnClipboard(std::string_view line) = 0;
 
-    virtual std::optional<TemplateTexts> RunTemplateDialog(const TemplateTexts& initial,
-                                                           std::string_view dialogModelName) = 0;
+    virtual void RunTemplateDialog(TemplateDialogLogic& dialog) = 0;
 };
 
 }  // namespace korvalen::ui

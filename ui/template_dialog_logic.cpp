@@ -1,6 +1,8 @@
 #include "ui/template_dialog_logic.h"
 
+#include "core/cp1251.h"
 #include "core/integer_text.h"
+#include "ui/main_window_logic.h"
 
 namespace korvalen::ui {
 
@@ -13,7 +15,7 @@ TemplateTexts TemplateDialogLogic::InitialTexts(const SelectionState& state) {
     return texts;
 }
 
-TemplateVerdict TemplateDialogLogic::Button1Click(const TemplateTexts& texts) {
+TemplateVerdict TemplateDialogLogic::Check(const TemplateTexts& texts) {
     const auto reject = [](std::string message, TemplateBox box) {
         return TemplateVerdict{
             std::nullopt, {std::move(message), std::string(ErrorCaption), IconWarning}, box};
@@ -33,8 +35,7 @@ TemplateVerdict TemplateDialogLogic::Button1Click(const TemplateTexts& texts) {
     return {ReadEntry(texts), {}, TemplateBox::Edit1};
 }
 
-DialogMessage TemplateDialogLogic::Button3Click(const TemplateTexts& texts,
-                                                std::string_view dialogModelName) {
+DialogMessage TemplateDialogLogic::Help(const TemplateTexts& texts, std::string_view dialogModelName) {
     return {"<строка-шаблон> + <цвет> + <угол> + <текущая модель>\r\n" +
                 TemplatePreview(texts.Template, texts.Remap, texts.Angle, dialogModelName),
             "В буфере обмена будет:", IconInformation};
@@ -54,6 +55,69 @@ TemplateEntry TemplateDialogLogic::ReadEntry(const TemplateTexts& texts) {
     if (!entry.AngleEmpty) entry.Angle = ReadInteger(texts.Angle).value_or(0);
     entry.AngleText = texts.Angle;
     return entry;
+}
+
+TemplateDialogLogic::TemplateDialogLogic(TemplateTexts initial, std::string dialogModelName)
+    : initial_(std::move(initial)), dialogModelName_(std::move(dialogModelName)) {}
+
+void TemplateDialogLogic::FormCreate(TemplateDialogView& view) {
+    view_ = &view;
+    view_->SetBoxText(TemplateBox::Edit1, initial_.Template);
+    view_->SetBoxText(TemplateBox::Edit2, initial_.Remap);
+    view_->SetBoxText(TemplateBox::Edit3, initial_.Angle);
+    // Selected, as a dialog gives the focus to a box, so typing replaces the template.
+    view_->FocusBox(TemplateBox::Edit1);
+}
+
+void TemplateDialogLogic::FormShow() {
+    const ScreenRect frame = view_->DialogFrame();
+    const ScreenRect centred = CentredOn(view_->OwnerFrame(), frame);
+    const ScreenRect place = FitIntoWorkArea(centred, view_->WorkAreaOf(centred));
+    if (place.Left != frame.Left || place.Top != frame.Top) view_->MoveDialog(place.Left, place.Top);
+}
+
+void TemplateDialogLogic::FormKeyDown(std::uint16_t virtualKey) {
+    // Other keys, Enter among them, are the controls' and the default button's.
+    if (virtualKey == vk::Escape) Cancel();
+}
+
+void TemplateDialogLogic::FormClose() {
+    Cancel();
+}
+
+void TemplateDialogLogic::EditChange(TemplateBox box, std::string_view text) {
+    const std::string fitted = FitToCp1251(text);
+    if (fitted != text) view_->SetBoxText(box, fitted);
+}
+
+void TemplateDialogLogic::Button1Click() {
+    if (ended_) return;
+    const TemplateTexts texts = view_->Texts();
+    const TemplateVerdict verdict = Check(texts);
+    if (!verdict.Accepted) {
+        view_->ShowMessage(verdict.Message.Text, verdict.Message.Caption, verdict.Message.Icon);
+        // Selected, so typing replaces the wrong entry.
+        view_->FocusBox(verdict.Focus);
+        return;
+    }
+    result_ = texts;
+    ended_ = true;
+    view_->EndDialog();
+}
+
+void TemplateDialogLogic::Button2Click() {
+    Cancel();
+}
+
+void TemplateDialogLogic::Button3Click() {
+    const DialogMessage help = Help(view_->Texts(), dialogModelName_);
+    view_->ShowMessage(help.Text, help.Caption, help.Icon);
+}
+
+void TemplateDialogLogic::Cancel() {
+    if (ended_) return;
+    ended_ = true;
+    view_->EndDialog();
 }
 
 }  // namespace korvalen::ui

@@ -7,11 +7,9 @@
 
 #include "core/selection.h"
 #include "ui/main_window_view.h"
+#include "ui/template_dialog_view.h"
 
 namespace korvalen::ui {
-
-// The dialog's boxes, for the box a rejected entry gives the focus to.
-enum class TemplateBox { Edit1, Edit2, Edit3 };
 
 // What the three boxes mean once confirmed, as the main window takes them.
 struct TemplateEntry {
@@ -34,7 +32,7 @@ struct DialogMessage {
     bool operator==(const DialogMessage&) const = default;
 };
 
-// Button1Click's verdict: the entry, or the message box to show (caption
+// The checks' verdict: the entry, or the message box to show (caption
 // "Ошибка", warning icon) and the box that then gets the focus, with the
 // dialog left open.
 struct TemplateVerdict {
@@ -43,9 +41,13 @@ struct TemplateVerdict {
     TemplateBox Focus = TemplateBox::Edit1;
 };
 
-// What TForm2 decides, as data in and verdict out; the front end reads its
-// boxes, calls these, and applies the answer.
-struct TemplateDialogLogic {
+// What TForm2 decides, for any front end: made by EditTemplate for one
+// opening, it fills the boxes in, places the dialog, checks the entry, shows
+// the help and the messages, and keeps the three texts of a confirmed entry.
+// It drives its dialog through TemplateDialogView (whose contract it relies
+// on).
+class TemplateDialogLogic {
+public:
     // Typing into Edit1 stops here; a longer template from the settings file
     // is shown whole.
     static constexpr int TypedTemplateLimit = 200;
@@ -54,11 +56,39 @@ struct TemplateDialogLogic {
     // What the dialog opens with, from the selection.
     static TemplateTexts InitialTexts(const SelectionState& state);
     // "Да": the remap is checked, then the angle.
-    static TemplateVerdict Button1Click(const TemplateTexts& texts);
+    static TemplateVerdict Check(const TemplateTexts& texts);
     // "?": the preview of the line, unchecked.
-    static DialogMessage Button3Click(const TemplateTexts& texts, std::string_view dialogModelName);
+    static DialogMessage Help(const TemplateTexts& texts, std::string_view dialogModelName);
     // The entry as EditTemplate applies it; a number that does not read is 0.
     static TemplateEntry ReadEntry(const TemplateTexts& texts);
+
+    // dialogModelName: the current model's identifier, for the help.
+    TemplateDialogLogic(TemplateTexts initial, std::string dialogModelName);
+
+    const std::string& DialogModelName() const { return dialogModelName_; }
+    // The texts of a confirmed entry; nothing while open or once cancelled.
+    const std::optional<TemplateTexts>& Result() const { return result_; }
+
+    // The boxes filled in, Edit1 focused with its text selected.
+    void FormCreate(TemplateDialogView& view);
+    // Centred on the owner, wholly within the work area.
+    void FormShow();
+    void FormKeyDown(std::uint16_t virtualKey);
+    void FormClose();
+    // What is typed is what the code page can hold: '?' for the rest.
+    void EditChange(TemplateBox box, std::string_view text);
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+
+private:
+    void Cancel();
+
+    TemplateDialogView* view_ = nullptr;
+    TemplateTexts initial_;
+    std::string dialogModelName_;
+    std::optional<TemplateTexts> result_;
+    bool ended_ = false;
 };
 
 }  // namespace korvalen::ui

@@ -11,7 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/catalogue.h"
 #include "korvalen_version.h"
+#include "ui/remap_items.h"
 #include "ui/template_dialog_logic.h"
 
 namespace korvalen::ui {
@@ -69,6 +71,49 @@ struct HintTiming {
 constexpr bool RadioButtonTabStop(bool checked) {
     return checked;
 }
+
+// A font by its role: its family, its characters' height in pixels, and
+// whether it asks for the Cyrillic character set (else the default one).
+struct FontLayout {
+    std::string_view Family;
+    int PixelHeight = 0;
+    bool Cyrillic = false;
+};
+// The windows' own font, of the main window and of the template dialog.
+inline constexpr FontLayout WindowFont{"MS Sans Serif", 14};
+// The "?" speed button's caption.
+inline constexpr FontLayout SpeedButtonFont{"Small Fonts", 9, true};
+
+// The model slider: its range, where it starts, the steps of the page keys
+// and of the arrow keys, a tick every so many positions from the first
+// (below the slot), and the length of its thumb.
+struct SliderLayout {
+    int Minimum = 0, Maximum = 0, Position = 0;
+    int PageStep = 0, LineStep = 0, TickEvery = 0, ThumbLength = 0;
+};
+inline constexpr SliderLayout TrackBar1Slider{1, ModelCount, 1, 8, 1, 7, 15};
+
+// A drop-down list: its items (none given: filled from elsewhere), the text
+// it starts with, its items' height and how many show when it is dropped.
+struct DropDownLayout {
+    std::span<const std::string_view> Items;
+    std::string_view Text;
+    int ItemHeight = 0;
+    int VisibleItems = 0;
+};
+inline constexpr std::array<std::string_view, 4> AngleBoxItems{"0", "90", "180", "270"};
+inline constexpr DropDownLayout AngleBoxDropDown{AngleBoxItems, "0", 16,
+                                                 static_cast<int>(AngleBoxItems.size())};
+// Its items are the RemapItemCount remap items, each with its image.
+inline constexpr DropDownLayout RemapListDropDown{{}, "", 16, 11};
+
+struct Rgb {
+    int Red = 0, Green = 0, Blue = 0;
+    bool operator==(const Rgb&) const = default;
+};
+// The picture box: a one-pixel frame filled with grey, the pictures on it.
+inline constexpr Rgb PictureBoxFrame{0, 0, 0};
+inline constexpr Rgb PictureBoxFill{128, 128, 128};
 
 inline constexpr std::string_view MainWindowTitle = "Korvalen " KORVALEN_VERSION_SHOWN;
 

@@ -33,6 +33,14 @@ ScreenRect FitIntoWorkArea(ScreenRect frame, ScreenRect workArea) {
     return {left, top, static_cast<std::int32_t>(left + width), static_cast<std::int32_t>(top + height)};
 }
 
+ScreenRect CentredOn(ScreenRect owner, ScreenRect frame) {
+    const std::int64_t width = frame.Width(), height = frame.Height();
+    const std::int64_t left = (static_cast<std::int64_t>(owner.Left) + owner.Right) / 2 - width / 2;
+    const std::int64_t top = (static_cast<std::int64_t>(owner.Top) + owner.Bottom) / 2 - height / 2;
+    return {static_cast<std::int32_t>(left), static_cast<std::int32_t>(top),
+            static_cast<std::int32_t>(left + width), static_cast<std::int32_t>(top + height)};
+}
+
 std::size_t ScreenOf(ScreenRect frame, std::span<const ScreenRect> screens) {
     std::size_t best = 0;
     std::int64_t bestShared = 0;

@@ -22,6 +22,10 @@ struct ScreenRect {
 // the area's, where the caption and the first controls are.
 ScreenRect FitIntoWorkArea(ScreenRect frame, ScreenRect workArea);
 
+// A frame of the same size centred on the owner's frame (a dialog's place,
+// before FitIntoWorkArea keeps it within reach).
+ScreenRect CentredOn(ScreenRect owner, ScreenRect frame);
+
 // The screen a frame lands on: the one it shares the most pixels with, or,
 // sharing none, the nearest. Screens are given by their whole rectangles;
 // 0 when there are none.

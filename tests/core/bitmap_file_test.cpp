@@ -260,6 +260,84 @@ TEST(CheckBitmapFile, Table) {
          },
          Unreadable},
 
+        // A table declared longer than 8 bits can index: the first 256 entries
+        // are the table, and must be there.
+        {"8 bits, 300 colours declared and held",
+         [&](BitmapBuilder& b) {
+             rgb(4, 4, 8)(b);
+             b.coloursUsed = b.tableColours = 300;
+         },
+         Readable},
+        {"8 bits, 300 colours declared, 256 held",
+         [&](BitmapBuilder& b) {
+             rgb(4, 4, 8)(b);
+             b.coloursUsed = 300;
+         },
+         Readable},
+        {"8 bits, 300 colours declared, 100 held",
+         [&](BitmapBuilder& b) {
+             rgb(4, 4, 8)(b);
+             b.coloursUsed = 300;
+             b.tableColours = 100;
+         },
+         Unreadable},
+        // Masks of any width, none for a channel, and an alpha mask, which
+        // the pictures do not use, whatever it shares with the colours.
+        {"bit fields, 16 bits as 8-8 and no blue",
+         [&](BitmapBuilder& b) {
+             rgb(3, 2, 16)(b);
+             b.compression = 3;
+             b.masks = true;
+             b.maskValues = {0xFF00, 0x00FF, 0};
+         },
+         Readable},
+        {"bit fields, 32 bits as 11-11-10",
+         [&](BitmapBuilder& b) {
+             rgb(3, 2, 32)(b);
+             b.compression = 3;
+             b.masks = true;
+             b.maskValues = {0xFFE00000, 0x001FFC00, 0x000003FF};
+         },
+         Readable},
+        {"bit fields in a v5 header, an alpha mask over the colours",
+         [&](BitmapBuilder& b) {
+             rgb(3, 2, 32)(b);
+             b.headerSize = 124;
+             b.compression = 3;
+             b.maskValues = {0x3FF00000, 0x000FFC00, 0x000003FF};
+             b.alphaMask = 0xFFFFFFFF;
+         },
+         Readable},
+        {"OS/2 2 header, 8 bits",
+         [&](BitmapBuilder& b) {
+             rgb(3, 2, 8)(b);
+             b.headerSize = 64;
+         },
+         Readable},
+        {"OS/2 2 header, run-length 8",
+         [&](BitmapBuilder& b) {
+             rgb(3, 2, 8)(b);
+             b.headerSize = 64;
+             b.compression = 1;
+             b.pixels = EndOfPicture;
+         },
+         Readable},
+        // Codes 3 and 4 are other compressions there, not bit fields.
+        {"OS/2 2 header, code 3",
+         [&](BitmapBuilder& b) {
+             rgb(3, 2, 16)(b);
+             b.headerSize = 64;
+             b.compression = 3;
+         },
+         Unreadable},
+        {"OS/2 2 header, code 4",
+         [&](BitmapBuilder& b) {
+             rgb(3, 2, 24)(b);
+             b.headerSize = 64;
+             b.compression = 4;
+         },
+         Unreadable},
+
         {"wider than allowed", rgb(513, 1, 8), TooLarge},
         {"taller than allowed", rgb(1, 513, 8), TooLarge},
         {"top-down taller than allowed", rgb(1, -513, 8), TooLarge},
@@ -330,161 +408,6 @@ TEST(CheckBitmapFile, AFileLargerThanAnyAllowedPicture) {
     EXPECT_EQ(CheckBitmapFile(sound + std::string(MaxPictureFileBytes - sound.size() + 1, '\0')),
               BitmapCheck::FileTooLarge);
     EXPECT_EQ(CheckBitmapFile(std::string(MaxPictureFileBytes + 1, '\0')), BitmapCheck::FileTooLarge);
-}
-
-// What a DIB section is made from: the header, the masks and the colour
-// table, and no colour count that sends the system past them.
-TEST(DibInfoBytes, HeaderMasksAndTheTableThereIs) {
-    const auto u32 = [](const std::string& bytes, std::size_t at) {
-        std::uint32_t value = 0;
-        for (std::size_t i = 0; i < 4; ++i)
-            value |= std::uint32_t{static_cast<unsigned char>(bytes[at + i])} << (8 * i);
-        return value;
-    };
-    const struct {
-        std::string_view name;
-        Edit edit;
-        std::size_t size;       // 0: none, the file is left to the system's loader
-        std::uint32_t colours;  // the colour count handed over
-    } rows[] = {
-        {"24 bits", [](BitmapBuilder& b) { b.ZeroPixels(); }, 40, 0},
-        {"24 bits declaring 256 colours, no table",
-         [](BitmapBuilder& b) {
-             b.coloursUsed = 256;
-             b.ZeroPixels();
-         },
-         40, 0},
-        {"32 bits declaring a table it holds",
-         [](BitmapBuilder& b) {
-             b.bits = 32;
-             b.coloursUsed = b.tableColours = 4;
-             b.ZeroPixels();
-         },
-         40, 0},
-        {"32 bits, bit fields after the header, 1000 colours declared",
-         [](BitmapBuilder& b) {
-             b.bits = 32;
-             b.compression = 3;
-             b.masks = true;
-             b.maskValues = {0xFF0000, 0x00FF00, 0x0000FF};
-             b.coloursUsed = 1000;
-             b.ZeroPixels();
-         },
-         52, 0},
-        {"16 bits, bit fields in a v5 header, 16 colours declared",
-         [](BitmapBuilder& b) {
-             b.headerSize = 124;
-             b.bits = 16;
-             b.compression = 3;
-             b.coloursUsed = 16;
-             b.ZeroPixels();
-         },
-         124, 0},
-        {"8 bits, two colours",
-         [](BitmapBuilder& b) {
-             b.bits = 8;
-             b.coloursUsed = b.tableColours = 2;
-             b.ZeroPixels();
-         },
-         48, 2},
-        {"8 bits, the full table by a count of 0",
-         [](BitmapBuilder& b) {
-             b.bits = 8;
-             b.tableColours = 256;
-             b.ZeroPixels();
-         },
-         40 + 1024, 256},
-        {"1 bit declaring 200 colours, holding its 2",
-         [](BitmapBuilder& b) {
-             b.bits = 1;
-             b.coloursUsed = 200;
-             b.tableColours = 2;
-             b.ZeroPixels();
-         },
-         48, 2},
-        {"v4 header, gap before the pixels",
-         [](BitmapBuilder& b) {
-             b.headerSize = 108;
-             b.dataOffset = 200;
-             b.ZeroPixels();
-             b.pixels.insert(0, 200 - 14 - 108, 'x');
-         },
-         108, 0},
-        {"run-length",
-         [](BitmapBuilder& b) {
-             b.bits = 8;
-             b.compression = 1;
-             b.tableColours = 256;
-             b.pixels = EndOfPicture;
-         },
-         0, 0},
-        {"oldest header",
-         [](BitmapBuilder& b) {
-             b.headerSize = 12;
-             b.ZeroPixels();
-         },
-         0, 0},
-        {"unreadable", [](BitmapBuilder& b) { b.coloursUsed = 256; }, 0, 0},
-    };
-    for (const auto& row : rows) {
-        const std::string file = Sound(row.edit).Bytes();
-        const std::string info = DibInfoBytes(file);
-        ASSERT_EQ(info.size(), row.size) << row.name;
-        if (info.empty()) continue;
-        EXPECT_EQ(info.substr(0, 32), file.substr(14, 32)) << row.name;
-        EXPECT_EQ(u32(info, 32), row.colours) << row.name;
-        EXPECT_EQ(info.substr(36), file.substr(14 + 36, info.size() - 36))
-            << row.name << ": masks and table as stored";
-    }
-}
-
-TEST(UncodedPixels, AreThoseNoRunGives) {
-    const auto file = [](int width, int height, const std::string& codes) {
-        BitmapBuilder b;
-        b.width = width;
-        b.height = height;
-        b.bits = 8;
-        b.compression = 1;
-        b.coloursUsed = b.tableColours = 2;
-        b.pixels = codes;
-        return b.Bytes();
-    };
-    using Spans = std::vector<PixelSpan>;
-    const struct {
-        std::string_view name;
-        std::string bytes;
-        Spans spans;
-    } rows[] = {
-        {"every pixel coded", file(4, 2, Rows(4, 2) + EndOfPicture), {}},
-        {"only the end code", file(4, 2, EndOfPicture), {{0, 1, 4}, {0, 0, 4}}},
-        {"bottom row short", file(4, 2, std::string("\2\1", 2) + EndOfPicture), {{2, 1, 2}, {0, 0, 4}}},
-        {"move right", file(4, 1, std::string("\1\1\0\2\2\0\1\1", 8) + EndOfPicture), {{1, 0, 2}}},
-        {"move up a row",
-         file(3, 3, std::string("\0\2\1\1\2\1", 6) + EndOfPicture),
-         {{0, 2, 3}, {0, 1, 1}, {0, 0, 3}}},
-        {"top-down rows: no such file",
-         [&] {
-             BitmapBuilder b;
-             b.width = 2;
-             b.height = -2;
-             b.bits = 8;
-             b.compression = 1;
-             b.tableColours = 256;
-             b.pixels = std::string("\2\1", 2) + EndOfPicture;
-             return b.Bytes();
-         }(),
-         {}},
-        {"not run-length", BitmapBuilder().ZeroPixels().Bytes(), {}},
-        {"unreadable", file(4, 2, Rows(4, 2)), {}},
-    };
-    for (const auto& row : rows) {
-        const Spans spans = UncodedPixels(row.bytes);
-        EXPECT_EQ(spans.size(), row.spans.size()) << row.name;
-        for (std::size_t i = 0; i < std::min(spans.size(), row.spans.size()); ++i) {
-            EXPECT_EQ(spans[i], row.spans[i])
-                << row.name << " " << spans[i].X << "," << spans[i].Y << "+" << spans[i].Length;
-        }
-    }
 }
 
 TEST(CheckBitmapFile, NotABitmap) {

@@ -33,6 +33,10 @@ trap cleanup EXIT
 step "lintian passes the package"
 lintian --fail-on error,warning "$deb" || fail "lintian"
 
+step "Qt's Wayland plugin is recommended, for a Wayland desktop without X11"
+dpkg-deb -f "$deb" Recommends | tr ',' '\n' | grep -qx ' *qt6-wayland' ||
+  fail "qt6-wayland is not recommended: $(dpkg-deb -f "$deb" Recommends)"
+
 step "apt installs it"
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >"$work/apt.log" 2>&1 || fail "apt-get install: $(cat "$work/apt.log")"
 dpkg -L korvalen | sort > "$work/files"
@@ -44,6 +48,23 @@ for path in /usr/bin/korvalen /usr/libexec/korvalen/korvalen-window /usr/share/k
   [ -f "$path" ] || fail "$path is not installed"
 done
 [ "$(command -v korvalen)" = /usr/bin/korvalen ] || fail "korvalen is not on the PATH"
+
+step "the menu entry in English with its Russian texts beside it"
+entry=/usr/share/applications/org.example.korvalen.desktop
+for key in Name GenericName Comment; do
+  LC_ALL=C grep -q "^$key=[ -~]*\$" "$entry" && grep -q "^$key\\[ru\\]=." "$entry" ||
+    fail "$key is not English with a Russian translation: $(grep "^$key" "$entry")"
+done
+grep -q '<summary xml:lang="ru">' /usr/share/metainfo/org.example.korvalen.metainfo.xml || fail "no Russian summary"
+
+step "a display that cannot be opened: one line on standard error, exit code 1"
+for display in "DISPLAY=:199" "WAYLAND_DISPLAY=korvalen-e2e-none"; do
+  status=0
+  env -i PATH=/usr/bin:/bin HOME="$work" "$display" korvalen >"$work/out" 2>"$work/err" || status=$?
+  [ "$status" -eq 1 ] || fail "$display: exit code $status: $(cat "$work/err")"
+  [ "$(wc -l <"$work/err")" -eq 1 ] || fail "$display: not one line: $(cat "$work/err")"
+  grep -q '^korvalen: cannot open the window: ' "$work/err" || fail "$display: $(cat "$work/err")"
+done
 
 step "an ordinary user"
 if ! id "$user" >/dev/null 2>&1; then
@@ -71,12 +92,45 @@ sleep 0.3
 xdotool key End
 sleep 0.3
 copied "0 0 ZCX5" "clipboard holds"
+# The middle button pastes it too, while the window is open.
+[ "$(xclip -o -selection primary)" = "0 0 ZCX5" ] || fail "primary selection holds '$(xclip -o -selection primary)'"
 xdotool key alt+x
 ended "Alt+X"
 settings=$home/.config/korvalen/Settings.ini
 [ -f "$settings" ] || fail "no $settings"
 [ "$(stat -c %U "$settings")" = "$user" ] || fail "$settings belongs to $(stat -c %U "$settings")"
 tr -d '\r' < "$settings" | grep -qx LastModel=64 || fail "the model was not saved: $(cat "$settings")"
+
+step "without HOME: the settings go to the home the password file gives, never the package's own folder"
+shipped=$(md5sum </usr/share/korvalen/Settings.ini)
+without_home() {
+  # $1: runuser's arguments, or none for root
+  "$@" env -i PATH=/usr/bin:/bin DISPLAY="$DISPLAY" LANG=C.UTF-8 korvalen >"$work/korvalen.log" 2>&1 &
+  program=$!
+  pids+=("$program")
+  window=$(timeout 60 xdotool search --sync --onlyvisible --class '^Korvalen$' | head -n 1) ||
+    fail "no window without HOME: $(cat "$work/korvalen.log")"
+  sleep 0.5
+  xdotool windowactivate --sync "$window"
+  sleep 0.3
+  xdotool key Home
+  sleep 0.3
+  xdotool key alt+x
+  ended "Alt+X without HOME"
+}
+without_home runuser -u "$user" --
+tr -d '\r' <"$settings" | grep -qx LastModel=1 || fail "the user's settings without HOME: $(cat "$settings")"
+# Root too (as env -i and some service wrappers start it), where root has no
+# settings of its own yet to be spoilt.
+if [ ! -e /root/.config/korvalen ]; then
+  root_folder_made=yes
+  [ -e /root/.config ] && root_folder_made=no
+  without_home
+  tr -d '\r' </root/.config/korvalen/Settings.ini | grep -qx LastModel=1 ||
+    fail "root's settings without HOME: $(cat /root/.config/korvalen/Settings.ini)"
+  if [ "$root_folder_made" = yes ]; then rm -rf /root/.config; else rm -rf /root/.config/korvalen; fi
+fi
+[ "$(md5sum </usr/share/korvalen/Settings.ini)" = "$shipped" ] || fail "the package's own Settings.ini was written"
 
 step "apt removes it, and nothing of it is left"
 DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq korvalen >"$work/apt.log" 2>&1 || fail "apt-get remove: $(cat "$work/apt.log")"

@@ -25,6 +25,36 @@ set -e
 [ "$(wc -l < "$work/err")" -eq 1 ] || fail "expected one line, got: $(cat "$work/err")"
 grep -q 'no display' "$work/err" || fail "unclear message: $(cat "$work/err")"
 
+step "a display that cannot be opened: one line on standard error saying why, exit code 1"
+for display in DISPLAY=:199 WAYLAND_DISPLAY=korvalen-e2e-none; do
+  status=0
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$display" "$folder/korvalen" >"$work/out" 2>"$work/err" || status=$?
+  [ "$status" -eq 1 ] || fail "$display: exit code $status: $(cat "$work/err")"
+  [ "$(wc -l < "$work/err")" -eq 1 ] || fail "$display: expected one line, got: $(cat "$work/err")"
+  grep -q '^korvalen: cannot open the window: ' "$work/err" || fail "$display: unclear message: $(cat "$work/err")"
+done
+
+step "Wayland alone: a Wayland client, which says once that it may neither keep its place nor stay on top"
+mkdir -m 700 "$work/runtime"
+XDG_RUNTIME_DIR=$work/runtime weston --backend=headless-backend.so --socket=korvalen-e2e --idle-time=0 \
+  >"$work/weston.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do [ -S "$work/runtime/korvalen-e2e" ] && break; sleep 0.1; done
+[ -S "$work/runtime/korvalen-e2e" ] || fail "weston did not start: $(cat "$work/weston.log")"
+printf '[Model]\r\nLastModel=5\r\n' > "$folder/Settings.ini"
+env -u DISPLAY -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$work/runtime" WAYLAND_DISPLAY=korvalen-e2e "$folder/korvalen" \
+  >"$work/korvalen.log" 2>"$work/wayland.err" &
+program=$!
+pids+=("$program")
+for _ in $(seq 100); do [ -s "$work/wayland.err" ] && break; sleep 0.1; done
+sleep 1
+kill -TERM "$program"
+ended "SIGTERM on Wayland"
+[ "$(wc -l < "$work/wayland.err")" -eq 1 ] && grep -q 'as a Wayland client' "$work/wayland.err" ||
+  fail "on Wayland, standard error holds: $(cat "$work/wayland.err")"
+saved 'Angle=0' "SIGTERM on Wayland"
+printf '[Mine]\r\nNote=kept\r\n[Position]\r\nLeft=200\r\nTop=150\r\n[Model]\r\nLastModel=11\r\n' > "$folder/Settings.ini"
+
 step "X server and window manager"
 start_x_session 1280x1024 main
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
@@ -41,10 +71,13 @@ read -r left top _ < <(frame_edges "$window")
 
 step "Page Down, then C: the line of the traced event"
 traced_line "0 0 GUNJEEP" "clipboard holds"
+[ "$(xclip -o -selection primary)" = "0 0 GUNJEEP" ] ||
+  fail "the primary selection, for the middle button, holds '$(xclip -o -selection primary)'"
 
 picture_box_step
 dialog_filled_in_step tpl "tpl 7 90 GUNJEEP"
 invalid_remap_step Tab ctrl+a
+dialog_at_the_left_edge_step
 
 step "command letters under a Russian layout"
 setxkbmap -layout ru
@@ -90,6 +123,51 @@ for signal in TERM HUP INT; do
   ended "SIG$signal"
   saved 'LastModel=64' "SIG$signal"
 done
+
+step "a clipboard manager running: the copied line outlives the window"
+"$1/tests/clipboard_manager" >"$work/manager.log" 2>&1 &
+manager=$!
+pids+=("$manager")
+for _ in $(seq 50); do grep -q ready "$work/manager.log" && break; sleep 0.1; done
+grep -q ready "$work/manager.log" || fail "the clipboard manager did not start: $(cat "$work/manager.log")"
+start
+xdotool key End
+copied "0 0 ZCX5" "clipboard before closing holds"
+xdotool key alt+x
+ended "Alt+X with a clipboard manager"
+line=$(timeout 5 xclip -o -selection clipboard 2>&1) || line="(nothing: $line)"
+[ "$line" = "0 0 ZCX5" ] || fail "after closing, with a clipboard manager, the clipboard holds '$line'"
+kill "$manager"
+wait "$manager" 2>/dev/null || true
+
+step "no clipboard manager: the line is gone with the window, as the README says"
+start
+xdotool key Home
+copied "0 0 ALFA" "clipboard before closing holds"
+xdotool key alt+x
+ended "Alt+X without a clipboard manager"
+timeout 5 xclip -o -selection clipboard >/dev/null 2>&1 && fail "the clipboard still holds a line: a manager after all?"
+
+step "a signal while a start-up message box is open: the box closes, exit code 0, the settings saved"
+for signal in TERM HUP INT; do
+  rm -f "$folder/Settings.ini"
+  launch
+  timeout 60 xdotool search --sync --onlyvisible --name '^Ошибка$' >/dev/null || fail "no missing-file warning"
+  sleep 0.5
+  kill -"$signal" "$program"
+  ended "SIG$signal with the missing-file warning open"
+  saved 'LastModel=1' "SIG$signal with the missing-file warning open"
+done
+step "a signal while the box about a file too large to read is open: that file is not written over"
+truncate -s 17M "$folder/Settings.ini"
+before=$(md5sum < "$folder/Settings.ini")
+launch
+timeout 60 xdotool search --sync --onlyvisible --name '^Ошибка$' >/dev/null || fail "no message about the large file"
+sleep 0.5
+kill -TERM "$program"
+ended "SIGTERM with the message about the large file open"
+[ "$(md5sum < "$folder/Settings.ini")" = "$before" ] || fail "the file too large to read was written over"
+rm "$folder/Settings.ini"
 
 utf16_settings_step
 

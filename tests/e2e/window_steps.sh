@@ -10,8 +10,6 @@
 # and user_settings_folder (what to remove to leave the user with none) before
 # the read-only folder's steps. It may redefine before_cleanup and after_fail.
 
-window_title='^Korvalen 1.1$'
-
 before_cleanup() { :; }
 after_fail() { :; }
 fail() {
@@ -31,6 +29,11 @@ begin_window_test() {
   trap window_test_cleanup EXIT
   cmake --install "$1" --prefix "$work/korvalen" >/dev/null
   folder=$work/korvalen
+  # The window's title as the build makes it: the name and the version shown.
+  local shown
+  shown=$(sed -n 's/^#define KORVALEN_VERSION_SHOWN "\(.*\)"$/\1/p' "$1/generated/korvalen_version.h")
+  [ -n "$shown" ] || fail "no version in $1/generated/korvalen_version.h"
+  window_title="^Korvalen ${shown//./\\.}\$"
 }
 window_test_cleanup() {
   [ -n "${KEEP_E2E:-}" ] && { cat "$work"/*.log >&2; }
@@ -188,6 +191,36 @@ invalid_remap_step() {
   xdotool key Escape
   sleep 0.5
   ! xdotool search --onlyvisible --name '^Строка$' >/dev/null || fail "Esc did not cancel"
+}
+
+# The main window's frame moved to the screen's left edge, the dialog opened
+# over it lies wholly on the screen; the window then goes back where it was.
+dialog_at_the_left_edge_step() {
+  step "template dialog: over a window at the screen's left edge, wholly on the screen"
+  local left top right bottom shift_x shift_y now_x now_y rest screen_width dl dt dr db
+  read -r left top right bottom < <(frame_edges "$window")
+  # Moving a window places its frame by the window manager's rule: where the
+  # frame lands for its own place tells how far that is from the place asked.
+  xdotool windowmove --sync "$window" "$left" "$top" 2>/dev/null || true
+  sleep 0.5
+  read -r now_x now_y rest < <(frame_edges "$window")
+  shift_x=$((now_x - left)) shift_y=$((now_y - top))
+  xdotool windowmove --sync "$window" $((-shift_x)) $((top - shift_y)) 2>/dev/null || true
+  sleep 0.5
+  read -r now_x rest < <(frame_edges "$window")
+  [ "$now_x" -eq 0 ] || fail "the main window's frame did not reach the left edge: $now_x"
+  open_dialog
+  sleep 0.5
+  read -r dl dt dr db < <(frame_edges "$dialog")
+  screen_width=$(xdpyinfo | awk '/dimensions:/ {split($2, size, "x"); print size[1]}')
+  [ "$dl" -ge 0 ] && [ "$dr" -le "$screen_width" ] ||
+    fail "the dialog's frame spans x = $dl to $dr on a screen $screen_width wide"
+  xdotool key Escape
+  sleep 0.5
+  xdotool windowmove --sync "$window" $((left - shift_x)) $((top - shift_y)) 2>/dev/null || true
+  sleep 0.5
+  read -r now_x now_y rest < <(frame_edges "$window")
+  [ "$now_x $now_y" = "$left $top" ] || fail "the main window did not go back to $left,$top: $now_x,$now_y"
 }
 
 # saved_on_close EXPECTED...: after the keys that closed the window, the

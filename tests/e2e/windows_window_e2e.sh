@@ -65,6 +65,7 @@ dialog_confirmed "ж tpl 7 90 GUNJEEP" "clipboard after pasting over the templat
 
 # Tab selects the whole text of the box it reaches, as Windows dialogs do.
 invalid_remap_step Tab
+dialog_at_the_left_edge_step
 
 step "Alt+X closes with exit code 0 and the settings are saved"
 xdotool windowactivate --sync "$window"
@@ -74,16 +75,28 @@ sleep 0.2
 xdotool key alt+x
 saved_on_close LastModel=20 SearchMode=2 Left=200 Top=150 'String=ж tpl' Remap=7 Angle=90
 
+# hold [--share]: another program holds Settings.ini from now until
+# release_hold, sharing nothing, or (--share) letting others read, write and
+# delete it.
+hold() {
+  rm -f "$work/release" "$work/hold.log"
+  wine "$build/tests/win32/hold_file.exe" "$@" "$(winepath -w "$folder/Settings.ini")" "$(winepath -w "$work/release")" \
+    >"$work/hold.log" 2>&1 &
+  holder=$!
+  pids+=("$holder")
+  for _ in $(seq 100); do grep -qs held "$work/hold.log" && break; sleep 0.1; done
+  grep -q held "$work/hold.log" || fail "the file could not be held: $(cat "$work/hold.log")"
+}
+release_hold() {
+  touch "$work/release"
+  timeout 20 tail --pid="$holder" -f /dev/null || fail "the holder did not end"
+}
+
 step "a Settings.ini another program holds at the start: a message, the defaults, and the file left as it was"
 cp "$folder/Settings.ini" "$work/before.ini"
 # Held for longer than the program tries again, as an editor or a scanner may,
 # until the window is up.
-wine "$build/tests/win32/hold_file.exe" "$(winepath -w "$folder/Settings.ini")" "$(winepath -w "$work/release")" \
-  >"$work/hold.log" 2>&1 &
-holder=$!
-pids+=("$holder")
-for _ in $(seq 100); do grep -q held "$work/hold.log" && break; sleep 0.1; done
-grep -q held "$work/hold.log" || fail "the file could not be held: $(cat "$work/hold.log")"
+hold
 line=$(console_line) || fail "korvalen.exe A failed"
 [[ "$line" =~ ^([0-9]|[12][0-9]|3[0-5])\ 0\ [A-Z0-9]+$ ]] || fail "the console line with a held file: '$line'"
 launch
@@ -95,13 +108,65 @@ find_window
 xdotool windowactivate --sync "$window"
 copied "0 0 ALFA" "not the defaults with a held file:"
 xdotool key End
-touch "$work/release"
-timeout 20 tail --pid="$holder" -f /dev/null || fail "the holder did not end"
+release_hold
 xdotool windowactivate --sync "$window"
 sleep 0.2
 xdotool key alt+x
 gone "Alt+X" 10
 cmp -s "$work/before.ini" "$folder/Settings.ini" || fail "the held file was written over: $(tr -d '\r' < "$folder/Settings.ini")"
+
+# Starts the window on a Settings.ini with model 5 and goes to the last one.
+start_at_model_5() {
+  printf '[Mine]\r\nNote=kept\r\n[Model]\r\nLastModel=5\r\n' >"$folder/Settings.ini"
+  start
+  xdotool key End
+  sleep 0.3
+}
+
+step "Settings.ini held for a moment as the window closes: the save waits for it"
+start_at_model_5
+hold
+xdotool key alt+x
+sleep 0.3
+release_hold
+ended "Alt+X with the file held for a moment"
+saved LastModel=64 "a hold of a moment at closing"
+
+step "Settings.ini held throughout the close by a program that shares it: written in place"
+start_at_model_5
+hold --share
+xdotool key alt+x
+ended "Alt+X with the file held, shared"
+release_hold
+saved LastModel=64 "a shared hold at closing"
+head -c 20 "$folder/Settings.ini" | cmp -s - <(printf '[Mine]\r\nNote=kept\r\n[') || fail "foreign section lost"
+
+step "Settings.ini held throughout the close, sharing nothing: the error box, and the file as it was"
+start_at_model_5
+cp "$folder/Settings.ini" "$work/before.ini"
+hold
+xdotool key alt+x
+box=$(timeout 30 xdotool search --sync --onlyvisible --name '^korvalen.exe$' | head -n 1) ||
+  fail "no error box captioned korvalen.exe"
+[ -n "${KEEP_E2E:-}" ] && import -window root "${KEEP_E2E%.png}-held-at-closing.png"
+xdotool windowactivate --sync "$box" key Return
+ended "the error box"
+release_hold
+cmp -s "$work/before.ini" "$folder/Settings.ini" || fail "the held file changed: $(settings_text "$folder/Settings.ini")"
+
+step "the console line in a loop while the window closes: every close saves"
+rm -f "$work/stop"
+(while [ ! -e "$work/stop" ]; do (run_program A) >/dev/null 2>&1 || true; done) &
+looper=$!
+pids+=("$looper")
+for run in 1 2 3 4 5; do
+  start_at_model_5
+  xdotool key alt+x
+  ended "Alt+X $run with the console line in a loop"
+  saved LastModel=64 "close $run with the console line in a loop"
+done
+touch "$work/stop"
+wait "$looper" || true
 
 utf16_settings_step
 printf '[Mine]\r\nNote=kept\r\n[Position]\r\nLeft=200\r\nTop=150\r\n[Model]\r\nLastModel=20\r\n' >"$folder/Settings.ini"

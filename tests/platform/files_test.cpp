@@ -261,6 +261,42 @@ TEST_F(Folder, FileThatCannotBeReplacedStaysWhole) {
     EXPECT_EQ(Entries(), 1u) << "no temporary file is left behind";
 }
 
+// Another program has the file open as the save replaces it: one that shares
+// nothing, for a moment; one that lets others write, throughout (as the
+// console line does while it reads).
+TEST_F(Folder, FileHeldByAnotherProgramIsStillSaved) {
+    const struct {
+        const char* name;
+        DWORD share;
+        DWORD heldFor;  // milliseconds; INFINITE until the save has ended
+    } rows[] = {
+        {"sharing nothing, for a moment", 0, 300},
+        {"sharing reading only, for a moment", FILE_SHARE_READ, 300},
+        {"sharing everything, throughout", FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, INFINITE},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string path = Path("Settings.ini");
+        ASSERT_FALSE(WriteFileAtomically(path, "old, and longer"));
+        const HANDLE held = CreateFileW(FilePath("Settings.ini").c_str(), GENERIC_READ, row.share, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        std::thread release([&] {
+            if (row.heldFor == INFINITE) return;
+            Sleep(row.heldFor);
+            CloseHandle(held);
+        });
+        const auto old = ReadWholeFile(path);
+        const auto error = WriteFileAtomically(path, "new");
+        release.join();
+        if (row.heldFor == INFINITE) CloseHandle(held);
+        EXPECT_EQ(old, "old, and longer");
+        EXPECT_FALSE(error) << error->Message;
+        EXPECT_EQ(ReadWholeFile(path), "new");
+        EXPECT_EQ(Entries(), 1u) << "no temporary file is left behind";
+    }
+}
+
 // Held open without sharing, as an editor, a sync client or a virus scanner
 // may hold it: the file is there but cannot be read, which is not a missing
 // file, and the system's reason comes with it.
@@ -303,6 +339,61 @@ TEST_F(Folder, ReplaceKeepsThePermissions) {
     struct stat info {};
     ASSERT_EQ(stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0600u);
+}
+
+// A new file is made as the user makes any file, by their umask.
+TEST_F(Folder, NewFileFollowsTheUmask) {
+    const struct { mode_t umask, expected; } rows[] = {{077, 0600}, {022, 0644}, {002, 0664}, {027, 0640}};
+    const mode_t before = umask(022);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.umask);
+        fs::remove(Path("Settings.ini"));
+        umask(row.umask);
+        ASSERT_FALSE(WriteFileAtomically(Path("Settings.ini"), "a"));
+        struct stat info {};
+        ASSERT_EQ(stat(Path("Settings.ini").c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, row.expected);
+    }
+    umask(before);
+}
+
+// Another user could put a link in place of the settings file in a folder
+// that is theirs, or that they may write in.
+TEST_F(Folder, FolderNotPrivateSaysWhy) {
+    const bool root = geteuid() == 0;
+    constexpr uid_t nobody = 65534;
+    const struct {
+        const char* name;
+        mode_t mode;
+        bool otherOwner, otherGroup;
+        const char* expected;
+    } rows[] = {
+        {"the user's alone", 0700, false, false, ""},
+        {"readable by all", 0755, false, false, ""},
+        {"writable by the user's own group", 0770, false, false, ""},
+        {"writable by all", 0777, false, false, "в папку настроек могут записывать другие пользователи"},
+        {"writable by all, sticky", 01777, false, false,
+         "в папку настроек могут записывать другие пользователи"},
+        {"writable by all but the owner", 0507, false, false,
+         "в папку настроек могут записывать другие пользователи"},
+        {"writable by another group", 0770, false, true,
+         "в папку настроек могут записывать другие пользователи"},
+        {"another user's", 0700, true, false, "папка настроек принадлежит другому пользователю"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        if ((row.otherOwner || row.otherGroup) && !root) continue;  // giving a folder away needs root
+        const std::string folder = Path(row.name) + "/";
+        fs::create_directory(folder);
+        ASSERT_EQ(chmod(folder.c_str(), row.mode), 0);
+        if (row.otherOwner || row.otherGroup) {
+            ASSERT_EQ(chown(folder.c_str(), row.otherOwner ? nobody : static_cast<uid_t>(-1),
+                            row.otherGroup ? static_cast<gid_t>(nobody) : static_cast<gid_t>(-1)),
+                      0);
+        }
+        EXPECT_EQ(FolderNotPrivate(folder), row.expected);
+    }
+    EXPECT_EQ(FolderNotPrivate(Path("not there/")), "") << "made private at the first save";
 }
 
 // A FIFO would block the open until a writer comes, and a device may never

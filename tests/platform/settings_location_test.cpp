@@ -10,13 +10,16 @@
 
 #include "platform/files.h"
 #include "platform/program_path.h"
+#include "platform/settings_file.h"
 #include "tests/temporary_folder.h"
 
 #ifdef _WIN32
 #include "platform/win32_windows.h"
 #else
+#include <pwd.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace korvalen::platform {
@@ -38,46 +41,62 @@ TEST(SettingsLocation, Decision) {
          true,
          user,
          true,
-         {program + "Settings.ini", program + "Settings.ini", program, false}},
+         {program + "Settings.ini", program + "Settings.ini", program, false, {}}},
         {"read-only portable folder, a first start",
          false,
          false,
          user,
          false,
-         {program + "Settings.ini", user + "Settings.ini", user, true}},
+         {program + "Settings.ini", user + "Settings.ini", user, true, {}}},
         {"read-only portable folder, the user's file made",
          false,
          false,
          user,
          true,
-         {user + "Settings.ini", user + "Settings.ini", user, true}},
+         {user + "Settings.ini", user + "Settings.ini", user, true, {}}},
         {"system layout, a first start",
          true,
          false,
          user,
          false,
-         {program + "Settings.ini", user + "Settings.ini", user, true}},
+         {program + "Settings.ini", user + "Settings.ini", user, true, {}}},
         // Even root, who may write /usr/share, keeps settings of their own.
         {"system layout, a folder root may write",
          true,
          true,
          user,
          true,
-         {user + "Settings.ini", user + "Settings.ini", user, true}},
+         {user + "Settings.ini", user + "Settings.ini", user, true, {}}},
+        // Nothing of another user's is read, nor written through.
+        {"read-only portable folder, the user's folder not private",
+         false,
+         false,
+         user,
+         false,
+         {user + "Settings.ini", user + "Settings.ini", user, true, "not private"}},
+        {"system layout, no user folder known",
+         true,
+         true,
+         std::nullopt,
+         false,
+         {program + "Settings.ini", program + "Settings.ini", program, false, "no user folder"}},
         {"read-only folder, no user folder known",
          false,
          false,
          std::nullopt,
          false,
-         {program + "Settings.ini", program + "Settings.ini", program, false}},
+         {program + "Settings.ini", program + "Settings.ini", program, false, {}}},
     };
     for (const auto& row : rows) {
         const SettingsLocation got =
-            DecideSettingsLocation({program, row.system, row.writable, row.userFolder, row.userFile});
+            DecideSettingsLocation({program, row.system, row.writable, row.userFolder, row.userFile,
+                                    row.expected.Refusal == "not private" ? "not private" : ""});
         EXPECT_EQ(got.ReadPath, row.expected.ReadPath) << row.name;
         EXPECT_EQ(got.WritePath, row.expected.WritePath) << row.name;
         EXPECT_EQ(got.Folder, row.expected.Folder) << row.name;
         EXPECT_EQ(got.PerUser, row.expected.PerUser) << row.name;
+        // Refused: nothing is read there, nor saved, and the user is told why.
+        EXPECT_EQ(got.Refusal.empty(), row.expected.Refusal.empty()) << row.name;
     }
 }
 
@@ -129,6 +148,13 @@ private:
     std::optional<std::string> old_;
 };
 
+#ifndef _WIN32
+std::string AccountHome() {
+    const passwd* account = getpwuid(geteuid());
+    return account ? account->pw_dir : "(no account)";
+}
+#endif
+
 TEST(UserSettingsFolder, FromTheEnvironment) {
 #ifdef _WIN32
     const struct {
@@ -156,8 +182,10 @@ TEST(UserSettingsFolder, FromTheEnvironment) {
         {"", "/home/u", "/home/u/.config/korvalen/"},
         {"relative/conf", "/home/u",
          "/home/u/.config/korvalen/"},  // ignored, as the base directory rules say
-        {nullptr, nullptr, std::nullopt},
-        {nullptr, "relative", std::nullopt},
+        // Without HOME, the account's home, as the system's own look-up gives it.
+        {nullptr, nullptr, AccountHome() + "/.config/korvalen/"},
+        {nullptr, "relative", AccountHome() + "/.config/korvalen/"},
+        {"relative/conf", nullptr, AccountHome() + "/.config/korvalen/"},
     };
     for (const auto& row : rows) {
         ScopedVariable config("XDG_CONFIG_HOME", row.config);
@@ -188,11 +216,12 @@ TEST(FolderWritable, AWritableFolderLeavesNothingBehind) {
 TEST(SettingsFolderReady, MakesTheUsersFolderButNeverTheProgramsOwn) {
     TemporaryFolder folder;
     const std::string program = Slashed(folder.Path() / "program");
-    EXPECT_FALSE(SettingsFolderReady({program + "Settings.ini", program + "Settings.ini", program, false}));
+    EXPECT_FALSE(
+        SettingsFolderReady({program + "Settings.ini", program + "Settings.ini", program, false, {}}));
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "program"));
 
     const std::string user = Slashed(folder.Path() / "config" / "korvalen");
-    EXPECT_TRUE(SettingsFolderReady({program + "Settings.ini", user + "Settings.ini", user, true}));
+    EXPECT_TRUE(SettingsFolderReady({program + "Settings.ini", user + "Settings.ini", user, true, {}}));
     EXPECT_TRUE(std::filesystem::is_directory(folder.Path() / "config" / "korvalen"));
 #ifndef _WIN32
     struct stat info {};
@@ -256,6 +285,55 @@ TEST(LocateSettings, AReadOnlyProgramFolder) {
               Slashed(folder.Path() / "program") + "Settings.ini");
     EXPECT_EQ(SettingsFileToRead(Slashed(folder.Path() / "program")),
               Slashed(folder.Path() / "program") + "Settings.ini");
+}
+
+// Another user has put a link to a file of the user's in place of the
+// settings file, in a folder others may write: the window keeps the
+// defaults, says why, and writes nothing through the link; the console line
+// reads nothing from there either.
+TEST(LocateSettings, AUsersFolderOthersMayWriteIsNotUsed) {
+    TemporaryFolder folder;
+    std::filesystem::create_directory(folder.Path() / "program");
+    std::ofstream(folder.Path() / "program" / "Settings.ini") << "[String]\r\nString=first\r\n";
+    const ReadOnlyMount readOnly(folder.Path() / "program", folder.Path() / "mounted");
+    if (!readOnly.Mounted()) GTEST_SKIP() << "a read-only bind mount needs root";
+    const std::string program = Slashed(folder.Path() / "mounted");
+    const std::filesystem::path user = folder.Path() / "config" / "korvalen";
+    const ScopedVariable config("XDG_CONFIG_HOME", (folder.Path() / "config").c_str());
+    std::filesystem::create_directories(user);
+    std::ofstream(folder.Path() / "notes.txt") << "[String]\r\nString=planted\r\n";
+    const struct {
+        const char* name;
+        bool link;
+    } rows[] = {{"a link planted", true}, {"nothing there yet", false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::filesystem::remove(user / "Settings.ini");
+        if (row.link) std::filesystem::create_symlink(folder.Path() / "notes.txt", user / "Settings.ini");
+        ASSERT_EQ(chmod(user.c_str(), 0777), 0);
+
+        const SettingsFileRead window = ReadSettingsFile(program, SettingsUse::ReadAndSave);
+        EXPECT_EQ(window.File.Outcome, ProfileFile::Unreadable);
+        EXPECT_EQ(window.File.Reason, "в папку настроек могут записывать другие пользователи");
+        EXPECT_EQ(window.Location.ReadPath, window.Location.WritePath) << "so the window saves nothing";
+        const SettingsFileSave saved =
+            SaveSettingsFile(window.Location, [](std::string_view) { return "x"; });
+        EXPECT_EQ(saved.Outcome, SettingsFileSave::Failed);
+        EXPECT_EQ(ReadWholeFile(Slashed(folder.Path()) + "notes.txt"), "[String]\r\nString=planted\r\n");
+        EXPECT_EQ(std::filesystem::exists(user / "Settings.ini"), row.link);
+
+        // The console line writes nothing: it may take the program's own first
+        // values, but nothing from the folder.
+        const SettingsFileRead console = ReadSettingsFile(program, SettingsUse::ReadOnly);
+        EXPECT_NE(console.File.Bytes, "[String]\r\nString=planted\r\n");
+        EXPECT_EQ(console.File.Outcome, row.link ? ProfileFile::Unreadable : ProfileFile::Read);
+
+        // The same folder, the user's alone again, is used as before.
+        ASSERT_EQ(chmod(user.c_str(), 0700), 0);
+        const SettingsFileRead mine = ReadSettingsFile(program, SettingsUse::ReadAndSave);
+        EXPECT_EQ(mine.Location.Refusal, "");
+        EXPECT_EQ(mine.File.Outcome, ProfileFile::Read);
+    }
 }
 #endif
 

@@ -203,7 +203,7 @@ TEST_F(MainWindow, Hints) {
     logic.Button1MouseMove();
     logic.Button3MouseMove();
     EXPECT_EQ(view_.Actions, (Actions{"hint Button1 'abc 5 90 COPCAR'",
-                                      "hint Button3 'Шаблон = abc\r\nЦвет = 5\r\nУгол = 90'"}));
+                                      "hint Button3 '" + SettingsSummary(logic.State()) + "'"}));
     // The recording view's box is 60 x 66.
     const struct {
         std::int32_t x, y;
@@ -212,7 +212,8 @@ TEST_F(MainWindow, Hints) {
     for (const auto& row : rows) {
         view_.Actions.clear();
         logic.FormMouseMove(row.x, row.y);
-        EXPECT_EQ(view_.Actions, (Actions{row.caption ? "hint form 'Модель № 11 (COPCAR)'" : "hint form ''"}))
+        EXPECT_EQ(view_.Actions,
+                  (Actions{row.caption ? "hint form '" + ModelCaption(logic.State()) + "'" : "hint form ''"}))
             << row.x << "," << row.y;
     }
 }

@@ -17,8 +17,63 @@
 #include "ui/main_window_view.h"
 #include "ui/model_pictures.h"
 #include "ui/settings_store.h"
+#include "ui/template_dialog_logic.h"
+#include "ui/template_dialog_view.h"
 
 namespace korvalen::ui::test {
+
+// A template dialog with no toolkit: it keeps the three boxes, behaves as the
+// seam says (a text set from code reports nothing), and writes down every
+// request as one line.
+class RecordingDialog : public TemplateDialogView {
+public:
+    TemplateTexts Boxes;
+    std::vector<std::string> Actions;
+    std::optional<TemplateBox> Focused;  // the box with the focus, its text selected
+    bool Ended = false;
+    ScreenRect Owner{200, 150, 370, 492};
+    ScreenRect Frame{0, 0, 436, 105};  // where the system first puts it
+    ScreenRect WorkArea{0, 0, 1280, 1024};
+
+    // The user types or pastes into a box: its new text, reported once.
+    void UserEdits(TemplateDialogLogic& logic, TemplateBox box, std::string_view text) {
+        Box(box) = text;
+        logic.EditChange(box, Box(box));
+    }
+
+    TemplateTexts Texts() const override { return Boxes; }
+    void SetBoxText(TemplateBox box, std::string_view text) override {
+        Actions.push_back("set " + Name(box) + " '" + std::string(text) + "'");
+        Box(box) = text;
+    }
+    void FocusBox(TemplateBox box) override {
+        Actions.push_back("focus " + Name(box));
+        Focused = box;
+    }
+    void ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon) override {
+        Actions.push_back("message '" + std::string(text) + "' '" + std::string(caption) + "' " +
+                          std::to_string(icon));
+    }
+    ScreenRect OwnerFrame() const override { return Owner; }
+    ScreenRect DialogFrame() const override { return Frame; }
+    ScreenRect WorkAreaOf(ScreenRect) const override { return WorkArea; }
+    void MoveDialog(std::int32_t left, std::int32_t top) override {
+        Actions.push_back("move " + std::to_string(left) + "," + std::to_string(top));
+        Frame = {left, top, left + Frame.Width(), top + Frame.Height()};
+    }
+    void EndDialog() override {
+        Actions.push_back("end");
+        Ended = true;
+    }
+
+private:
+    static std::string Name(TemplateBox box) { return "Edit" + std::to_string(static_cast<int>(box) + 1); }
+    std::string& Box(TemplateBox box) {
+        return box == TemplateBox::Edit1   ? Boxes.Template
+               : box == TemplateBox::Edit2 ? Boxes.Remap
+                                           : Boxes.Angle;
+    }
+};
 
 // A front end with no toolkit: it keeps the controls' state, behaves as the
 // seam says a control must (a moved slider and a newly checked radio button
@@ -96,14 +151,25 @@ public:
         Clipboard.emplace_back(line);
         return true;
     }
-    std::optional<TemplateTexts> RunTemplateDialog(const TemplateTexts& initial,
-                                                   std::string_view dialogModelName) override {
-        Actions.push_back("dialog " + std::string(dialogModelName));
-        DialogOpenedWith.push_back(initial);
-        if (DialogAnswers.empty()) return std::nullopt;
-        auto answer = DialogAnswers.front();
-        DialogAnswers.pop_front();
-        return answer;
+    // The dialog opens, and the user fills it in and confirms it with the
+    // next answer, or, with none, presses Esc.
+    void RunTemplateDialog(TemplateDialogLogic& dialog) override {
+        Actions.push_back("dialog " + dialog.DialogModelName());
+        RecordingDialog form;
+        dialog.FormCreate(form);
+        dialog.FormShow();
+        DialogOpenedWith.push_back(form.Boxes);
+        std::optional<TemplateTexts> answer;
+        if (!DialogAnswers.empty()) {
+            answer = DialogAnswers.front();
+            DialogAnswers.pop_front();
+        }
+        if (answer) {
+            form.Boxes = *answer;
+            dialog.Button1Click();
+        } else {
+            dialog.FormKeyDown(vk::Escape);
+        }
     }
 
     std::optional<WindowPlace> Place;

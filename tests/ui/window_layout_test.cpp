@@ -38,7 +38,7 @@ TEST(WindowLayout, EveryControlWithinItsParentNamedOnceAndTheTabOrderWhole) {
 TEST(WindowLayout, TheAboutBoxNamesTheVersionTheTitleShows) {
     EXPECT_EQ(AboutText().substr(0, MainWindowLayout.Title.size() + 2),
               std::string(MainWindowLayout.Title) + "\r\n");
-    EXPECT_EQ(MainWindowLayout.Title, "Korvalen 1.1");
+    EXPECT_EQ(MainWindowLayout.Title, "Korvalen " KORVALEN_VERSION_SHOWN) << "the build's version";
 }
 
 }  // namespace

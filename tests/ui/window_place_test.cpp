@@ -54,6 +54,20 @@ TEST(FitIntoWorkArea, MovesTheFrameInByTheLeastAmount) {
     }
 }
 
+TEST(CentredOn, TheSameSizeAboutTheOwnersCentre) {
+    const struct {
+        std::string_view name;
+        ScreenRect owner, frame;
+        ScreenRect expected;
+    } rows[] = {
+        {"wider than the owner", Frame(400, 150), {0, 0, 436, 105}, {267, 269, 703, 374}},
+        {"at the screen's left edge: left of it", Frame(0, 150), {0, 0, 436, 105}, {-133, 269, 303, 374}},
+        {"odd sizes: the halves rounded down", {0, 0, 101, 51}, {5, 5, 10, 8}, {48, 24, 53, 27}},
+        {"where the frame was does not count", Frame(400, 150), {900, 900, 1336, 1005}, {267, 269, 703, 374}},
+    };
+    for (const auto& row : rows) EXPECT_EQ(CentredOn(row.owner, row.frame), row.expected) << row.name;
+}
+
 TEST(ScreenOf, TheScreenSharingMostOrElseTheNearest) {
     const std::vector<ScreenRect> screens{{0, 0, 1280, 1024}, {1280, 0, 2560, 1024}, {0, 1024, 1280, 1624}};
     const struct {

@@ -40,7 +40,9 @@ std::optional<TemplateTexts> RunDialog(HWND owner, const TemplateTexts& texts,
                                        std::function<void(HWND)> act) {
     onOpen = std::move(act);
     SetTimer(nullptr, 0, 10, &ActOnDialog);
-    return RunTemplateDialog(owner, texts, "TAXI");
+    TemplateDialogLogic logic(texts, "TAXI");
+    TForm2(owner, logic).ShowModal();
+    return logic.Result();
 }
 
 std::string Text(HWND dialog, int id) {
@@ -72,6 +74,7 @@ struct ResourceItem {
 
 struct ResourceDialog {
     std::wstring Caption;
+    std::wstring Font;
     int Width = 0, Height = 0;
     std::vector<ResourceItem> Items;
 };
@@ -122,7 +125,7 @@ ResourceDialog ReadDialogResource() {
     if (style & DS_SETFONT) {
         word(), word();
         at += 2;  // italic, character set
-        text();
+        dialog.Font = text();
     }
     for (int i = 0; i < count; ++i) {
         alignTo4();
@@ -148,6 +151,7 @@ ResourceDialog ReadDialogResource() {
 TEST(Win32TemplateDialog, TheResourceHoldsTheDescribedControls) {
     const ResourceDialog dialog = ReadDialogResource();
     EXPECT_EQ(Utf8(dialog.Caption), TemplateDialogLayout.Title);
+    EXPECT_EQ(Utf8(dialog.Font), WindowFont.Family);
     ASSERT_GT(dialog.Width, 0);
     ASSERT_GT(dialog.Height, 0);
     const double across = static_cast<double>(TemplateDialogLayout.ClientWidth) / dialog.Width;
@@ -192,7 +196,7 @@ TEST(Win32TemplateDialog, OpensWithTheTextsAndTheFocusOnTheTemplate) {
         EXPECT_TRUE(GetWindowLongPtrW(dialog, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
         wchar_t caption[16] = {};
         GetWindowTextW(dialog, caption, 16);
-        EXPECT_STREQ(caption, L"Строка");
+        EXPECT_EQ(Utf8(caption), TemplateDialogLayout.Title);
         focus = focus == GetDlgItem(dialog, KORVALEN_EDIT1) ? focus : nullptr;
     });
     EXPECT_FALSE(result);

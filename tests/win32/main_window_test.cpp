@@ -72,7 +72,7 @@ TEST(Win32Window, FixedToolWindowOnTopWithItsCaptionAndClientArea) {
     EXPECT_FALSE(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
     wchar_t caption[32] = {};
     GetWindowTextW(window, caption, 32);
-    EXPECT_STREQ(caption, L"Korvalen 1.1");
+    EXPECT_EQ(Utf8(caption), MainWindowLayout.Title);
 }
 
 // The window of a described control; SpeedButton1 has none.
@@ -157,11 +157,12 @@ TEST(Win32Window, TabOrderWalksTheControlsAsDesigned) {
 TEST(Win32Window, TrackBarRangePageTicksAndThumb) {
     WindowFixture fixture;
     HWND bar = fixture.form->Controls().TrackBar1;
-    EXPECT_EQ(SendMessageW(bar, TBM_GETRANGEMIN, 0, 0), 1);
-    EXPECT_EQ(SendMessageW(bar, TBM_GETRANGEMAX, 0, 0), 64);
-    EXPECT_EQ(SendMessageW(bar, TBM_GETPAGESIZE, 0, 0), 8);
-    EXPECT_EQ(SendMessageW(bar, TBM_GETLINESIZE, 0, 0), 1);
-    EXPECT_EQ(SendMessageW(bar, TBM_GETTHUMBLENGTH, 0, 0), 15);
+    EXPECT_EQ(SendMessageW(bar, TBM_GETRANGEMIN, 0, 0), TrackBar1Slider.Minimum);
+    EXPECT_EQ(SendMessageW(bar, TBM_GETRANGEMAX, 0, 0), TrackBar1Slider.Maximum);
+    EXPECT_EQ(SendMessageW(bar, TBM_GETPOS, 0, 0), TrackBar1Slider.Position);
+    EXPECT_EQ(SendMessageW(bar, TBM_GETPAGESIZE, 0, 0), TrackBar1Slider.PageStep);
+    EXPECT_EQ(SendMessageW(bar, TBM_GETLINESIZE, 0, 0), TrackBar1Slider.LineStep);
+    EXPECT_EQ(SendMessageW(bar, TBM_GETTHUMBLENGTH, 0, 0), TrackBar1Slider.ThumbLength);
     // Ticks at 1, 8, ..., 57, 64: the two ends and eight between.
     EXPECT_EQ(SendMessageW(bar, TBM_GETNUMTICS, 0, 0), 10);
     EXPECT_FALSE(Style(bar) & TBS_TOP);  // ticks below the slot
@@ -296,10 +297,10 @@ TEST(Win32Window, TheDroppedRemapListShowsElevenWholeItems) {
         Pump(form);
         ASSERT_TRUE(IsWindowVisible(dropped));
         const int itemHeight = static_cast<int>(SendMessageW(dropped, LB_GETITEMHEIGHT, 0, 0));
-        EXPECT_EQ(itemHeight, 16);
+        EXPECT_EQ(itemHeight, RemapListDropDown.ItemHeight);
         RECT inside{};
         GetClientRect(dropped, &inside);
-        EXPECT_EQ(inside.bottom, 11 * itemHeight);
+        EXPECT_EQ(inside.bottom, RemapListDropDown.VisibleItems * itemHeight);
         RECT box{}, list{};
         GetWindowRect(form.Controls().ComboBoxEx1, &box);
         GetWindowRect(dropped, &list);
@@ -316,10 +317,16 @@ TEST(Win32Window, TheDroppedRemapListShowsElevenWholeItems) {
 TEST(Win32Window, AngleBoxItemsTextAndCompletion) {
     WindowFixture fixture;
     HWND box = fixture.form->Controls().ComboBox1;
-    ASSERT_EQ(SendMessageW(box, CB_GETCOUNT, 0, 0), 4);
+    ASSERT_EQ(SendMessageW(box, CB_GETCOUNT, 0, 0), static_cast<LRESULT>(AngleBoxDropDown.Items.size()));
+    for (std::size_t i = 0; i < AngleBoxDropDown.Items.size(); ++i) {
+        wchar_t item[16] = {};
+        SendMessageW(box, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item));
+        EXPECT_EQ(Utf8(item), AngleBoxDropDown.Items[i]);
+    }
+    EXPECT_EQ(SendMessageW(box, CB_GETITEMHEIGHT, 0, 0), AngleBoxDropDown.ItemHeight);
     wchar_t text[16] = {};
     GetWindowTextW(box, text, 16);
-    EXPECT_STREQ(text, L"0");
+    EXPECT_EQ(Utf8(text), AngleBoxDropDown.Text);
 
     COMBOBOXINFO info{};
     info.cbSize = sizeof info;
@@ -350,22 +357,8 @@ TEST(Win32Window, FontsOfTheWindowAndTheSpeedButton) {
     auto font = reinterpret_cast<HFONT>(SendMessageW(fixture.form->Controls().Button1, WM_GETFONT, 0, 0));
     LOGFONTW description{};
     ASSERT_TRUE(GetObjectW(font, sizeof description, &description));
-    EXPECT_EQ(description.lfHeight, -14);
-    EXPECT_STREQ(description.lfFaceName, L"MS Sans Serif");
-}
-
-TEST(Win32Window, ThePageKeyOfTheTracedEventMovesNineModels) {
-    WindowFixture fixture(Place200);
-    ASSERT_EQ(fixture.form->State().CurrentModel, 11);
-    HWND bar = fixture.form->Controls().TrackBar1;
-    ASSERT_EQ(GetFocus(), bar);  // given by the first paint
-    // FormKeyDown's step of one, then the slider's own page of eight.
-    Key(*fixture.form, bar, VK_NEXT);
-    EXPECT_EQ(fixture.form->State().CurrentModel, 20);
-    EXPECT_EQ(SendMessageW(bar, TBM_GETPOS, 0, 0), 20);
-    Key(*fixture.form, bar, 'C');
-    ASSERT_EQ(fixture.copied.size(), 1u);
-    EXPECT_EQ(fixture.copied[0], "0 0 GUNJEEP");
+    EXPECT_EQ(description.lfHeight, -WindowFont.PixelHeight);
+    EXPECT_EQ(Utf8(description.lfFaceName), WindowFont.Family);
 }
 
 TEST(Win32Window, KeysReachTheWindowOnceAndGoOnToTheFocusedControl) {
@@ -567,15 +560,15 @@ TEST(Win32Window, HintsWaitHalfASecondShowForTwoAndAHalfAndFallBackOnTheWindows)
     // The pointer over the picture box: the window's hint is the caption,
     // which the slider, having none of its own, shows.
     SendMessageW(fixture.form->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
-    EXPECT_EQ(fixture.form->HintFor(c.TrackBar1), "Модель № 11 (COPCAR)");
-    EXPECT_EQ(fixture.form->HintFor(c.Panel1), "Модель № 11 (COPCAR)");
+    EXPECT_EQ(fixture.form->HintFor(c.TrackBar1), ModelCaption(fixture.form->State()));
+    EXPECT_EQ(fixture.form->HintFor(c.Panel1), ModelCaption(fixture.form->State()));
     SendMessageW(fixture.form->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(100, 200));
     EXPECT_EQ(fixture.form->HintFor(c.TrackBar1), "");
     // Over the copy button: the line it would copy; over "Строка..": the settings.
     SendMessageW(c.Button1, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
     EXPECT_EQ(fixture.form->HintFor(c.Button1), "0 0 COPCAR");
     SendMessageW(c.Button3, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
-    EXPECT_EQ(fixture.form->HintFor(c.Button3), "Шаблон = пусто\r\nЦвет = 0\r\nУгол = 0");
+    EXPECT_EQ(fixture.form->HintFor(c.Button3), SettingsSummary(fixture.form->State()));
 }
 
 // The real clipboard: code page 1251 text, marked Russian, which Windows

@@ -11,6 +11,7 @@
 
 #include "core/bitmap_file.h"
 #include "tests/bitmap_builder.h"
+#include "tests/decoded_picture.h"
 #include "ui/win32/picture_set.h"
 #include "ui/win32/text.h"
 #include "window_fixture.h"
@@ -43,6 +44,25 @@ struct FileRow {
     bool decodes;
 };
 
+// The same picture under one of the old OS/2 headers, which the system's
+// loader takes wrongly or not at all.
+std::string OldHeader(std::uint32_t headerSize, std::uint16_t bits) {
+    BitmapBuilder bitmap;
+    bitmap.headerSize = headerSize;
+    bitmap.width = 20;
+    bitmap.height = 10;
+    bitmap.TrueColour({1, 2, 3}, {9, 9, 9});
+    if (bits == 24) return bitmap.Bytes();
+    // The same two colours through a colour table: index 1 the bottom-left.
+    bitmap.bits = bits;
+    bitmap.ZeroPixels();
+    bitmap.pixels[0] = static_cast<char>(bits == 8 ? 1 : 0x10);
+    const std::size_t entry = headerSize == 12 ? 3 : 4;
+    bitmap.table = std::string("\3\2\1\0", entry) + std::string("\x09\x09\x09\0", entry);
+    bitmap.table.resize(entry << bits, '\0');
+    return bitmap.Bytes();
+}
+
 std::string Truncated() {
     return BitmapFile(20, 10, RGB(1, 2, 3), RGB(1, 2, 3)).substr(0, 40);
 }
@@ -60,6 +80,10 @@ std::string AbsurdSize() {
 TEST(Win32Pictures, WhatTheLoaderTakes) {
     const FileRow rows[] = {
         {"24-bit bitmap", BitmapFile(20, 10, RGB(1, 2, 3), RGB(9, 9, 9)), true},
+        {"OS/2 1 header, 24 bits", OldHeader(12, 24), true},
+        {"OS/2 1 header, 8 bits, colour entries of 3 bytes", OldHeader(12, 8), true},
+        {"OS/2 2 header, 24 bits", OldHeader(64, 24), true},
+        {"OS/2 2 header, 4 bits", OldHeader(64, 4), true},
         {"empty file", "", false},
         {"not a bitmap", "GIF89a this is not a bitmap at all, not even close", false},
         {"cut short", Truncated(), false},
@@ -114,8 +138,9 @@ std::vector<std::uint32_t> PixelsOf(HBITMAP image, int width, int height) {
     return pixels;
 }
 
-// The pictures are made from the bytes the check read; they must come out
-// as the system's loader makes them from the file.
+// The pictures are made by the shared decoder from the bytes the check read;
+// where the system's loader draws a kind right, they must come out as it
+// makes them from the file.
 TEST(Win32Pictures, SameImageAsTheSystemLoader) {
     const std::string palette = std::string("\x10\x20\x30\0\xF0\xE0\xD0\0\0\0\xFF\0\0\xFF\0\0", 16);
     const std::string masks("\0\xF8\0\0\xE0\x07\0\0\x1F\0\0\0", 12);  // 5-6-5
@@ -154,61 +179,37 @@ TEST(Win32Pictures, SameImageAsTheSystemLoader) {
         GetObjectW(system.Get(), sizeof theirs, &theirs);
         EXPECT_EQ(mine.bmWidth, theirs.bmWidth);
         EXPECT_EQ(mine.bmHeight, theirs.bmHeight);
-        EXPECT_EQ(mine.bmBitsPixel, theirs.bmBitsPixel);
+        EXPECT_EQ(mine.bmBitsPixel, 24) << "one form for every file";
         EXPECT_EQ(PixelsOf(picture.Image.Get(), mine.bmWidth, mine.bmHeight),
                   PixelsOf(system.Get(), theirs.bmWidth, theirs.bmHeight));
     }
 }
 
-std::uint16_t Le16(const std::string& bytes, std::size_t at) {
-    return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) |
-                                      static_cast<unsigned char>(bytes[at + 1]) << 8);
-}
-
-// The bytes a DIB section is made from, put against memory that may not be
-// read: the section must find its colour table within them.
-TEST(Win32Pictures, TheSectionReadsNothingPastTheBytesHandedOver) {
-    const auto withColourCount = [](std::string bytes, std::uint32_t count) {
-        Put32(bytes, 46, count);
-        return bytes;
-    };
-    const std::string masks32("\0\0\xFF\0\0\xFF\0\0\xFF\0\0\0", 12);
-    const FileRow rows[] = {
-        {"24-bit declaring 256 colours",
-         withColourCount(BitmapFile(5, 3, RGB(10, 20, 30), RGB(1, 2, 3)), 256), true},
-        {"32-bit with masks declaring 1000 colours",
-         withColourCount(Dib(2, 1, 32, BI_BITFIELDS, masks32, std::string(8, '\x40')), 1000), true},
-        {"1-bit declaring 200 colours, holding 2",
-         withColourCount(Dib(3, 2, 1, BI_RGB, std::string(8, '\x7F'), std::string("\xA0\0\0\0\x40\0\0\0", 8)),
-                         200),
-         true},
-        {"8-bit, the full table", Dib(2, 2, 8, BI_RGB, std::string(1024, '\x55'), std::string(8, '\x03')),
-         true},
-    };
-    SYSTEM_INFO system{};
-    GetSystemInfo(&system);
-    const std::size_t page = system.dwPageSize;
-    auto* pages =
-        static_cast<char*>(VirtualAlloc(nullptr, 2 * page, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
-    ASSERT_NE(pages, nullptr);
-    DWORD old = 0;
-    ASSERT_TRUE(VirtualProtect(pages + page, page, PAGE_NOACCESS, &old));
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        const std::string info = DibInfoBytes(row.bytes);
-        ASSERT_FALSE(info.empty());
-        char* at = pages + page - info.size();
-        std::memcpy(at, info.data(), info.size());
-        void* bits = nullptr;
-        Bitmap section(CreateDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(at), DIB_RGB_COLORS,
-                                        &bits, nullptr, 0));
-        // Wine answers a fault inside the call with the fault's code for a handle.
-        BITMAP made{};
-        ASSERT_EQ(GetObjectW(section.Get(), sizeof made, &made), static_cast<int>(sizeof made));
-        EXPECT_EQ(made.bmBitsPixel, Le16(info, 14));
-        EXPECT_NE(bits, nullptr);
+// A kind Wine's loader and Qt's reader draw differently: the window draws
+// what the shared decoder gives, the bottom-left colour left out.
+TEST(Win32Pictures, DecodedPictureIsDrawnAsTheDecoderGivesIt) {
+    const korvalen::test::DecodedPicture file;
+    ProgramFolder folder;
+    folder.MakeFolder("Data");
+    folder.Write("Data\\ALFA.bmp", file.Bytes());
+    PictureSet pictures;
+    pictures.LoadPictures(folder.Path(), [](const PictureMessage&) {});
+    HDC screen = GetDC(nullptr);
+    MemoryDc target(screen);
+    Bitmap surface(CreateCompatibleBitmap(screen, file.Width, file.Height));
+    ReleaseDC(nullptr, screen);
+    target.Select(surface.Get());
+    Brush grey(CreateSolidBrush(RGB(128, 128, 128)));
+    const RECT all{0, 0, file.Width, file.Height};
+    FillRect(target.Get(), &all, grey.Get());
+    pictures.Draw(target.Get(), 1, 0, 0);
+    for (int y = 0; y < file.Height; ++y) {
+        for (int x = 0; x < file.Width; ++x) {
+            const std::optional<korvalen::test::Rgb> drawn = file.Drawn(x, y);
+            const COLORREF expected = drawn ? RGB(drawn->red, drawn->green, drawn->blue) : RGB(128, 128, 128);
+            EXPECT_EQ(GetPixel(target.Get(), x, y), expected) << x << "," << y;
+        }
     }
-    VirtualFree(pages, 0, MEM_RELEASE);
 }
 
 // Drawn over grey: the key colour leaves the grey, everything else is drawn.

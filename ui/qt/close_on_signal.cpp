@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QSessionManager>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -27,7 +28,13 @@ extern "C" void WriteSignalByte(int) {
     errno = saved;
 }
 
+bool closing = false;
+
 }  // namespace
+
+bool ClosingOnSignal() {
+    return closing;
+}
 
 CloseOnSignals::CloseOnSignals() {
     if (pipeEnds[0] < 0 && pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0) return;
@@ -36,6 +43,16 @@ CloseOnSignals::CloseOnSignals() {
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (const int signal : ClosingSignals) sigaction(signal, &action, nullptr);
+    // Read from the start: the boxes the window's making shows run event
+    // loops of their own, in which this is heard too.
+    notifier_ = std::make_unique<QSocketNotifier>(pipeEnds[0], QSocketNotifier::Read);
+    connect(notifier_.get(), &QSocketNotifier::activated, this, [this] {
+        char bytes[64];
+        while (read(pipeEnds[0], bytes, sizeof bytes) > 0) {
+        }
+        closing = true;
+        Close();
+    });
 }
 
 CloseOnSignals::~CloseOnSignals() {
@@ -48,28 +65,20 @@ CloseOnSignals::~CloseOnSignals() {
 
 void CloseOnSignals::Watch(QWidget* window) {
     window_ = window;
-    if (pipeEnds[0] >= 0) {
-        notifier_ = std::make_unique<QSocketNotifier>(pipeEnds[0], QSocketNotifier::Read);
-        connect(notifier_.get(), &QSocketNotifier::activated, this, [this] {
-            char bytes[64];
-            while (read(pipeEnds[0], bytes, sizeof bytes) > 0) {
-            }
-            Close();
-        });
-    }
+    // A window closed before it is shown would never end the event loop.
+    if (closing) QTimer::singleShot(0, this, &CloseOnSignals::Close);
     // At logout the session manager asks for the data to be saved; the
     // window's closing saves it.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { Close(); });
 }
 
 void CloseOnSignals::Close() {
-    if (!window_) return;
     // A box or the template dialog open over the window is closed first, as
     // cancelled; otherwise it would keep the program running.
     while (QWidget* modal = QApplication::activeModalWidget()) {
         if (!modal->close()) break;
     }
-    window_->close();
+    if (window_) window_->close();
 }
 
 }  // namespace korvalen::ui::qt

@@ -19,8 +19,10 @@ class CloseOnSignals : public QObject {
     Q_OBJECT
 
 public:
-    // Catches the signals from now on; one that comes before Watch waits in
-    // the pipe.
+    // Catches the signals from now on, with the application made. One that
+    // comes while the window is being made (its start-up message boxes are
+    // open) closes the box shown and every later one, and the window as soon
+    // as it is given to Watch.
     CloseOnSignals();
     ~CloseOnSignals() override;
 
@@ -33,5 +35,9 @@ private:
     QPointer<QWidget> window_;
     std::unique_ptr<QSocketNotifier> notifier_;
 };
+
+// True once a closing signal has come: a message box then is not shown, since
+// nobody is there to answer it and it would keep the program from ending.
+bool ClosingOnSignal();
 
 }  // namespace korvalen::ui::qt

@@ -3,6 +3,8 @@
 #include <QFontDatabase>
 #include <QStringList>
 
+#include "ui/window_layout.h"
+
 namespace korvalen::ui::qt {
 namespace {
 
@@ -25,7 +27,12 @@ QFont Font(const QStringList& families, int pixelSize) {
     return font;
 }
 
-const QStringList DesignFamilies{QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+QString Family(const FontLayout& font) {
+    return QString::fromUtf8(font.Family.data(), static_cast<qsizetype>(font.Family.size()));
+}
+
+// The described family first, then its stand-ins.
+const QStringList DesignFamilies{Family(WindowFont), QStringLiteral("Microsoft Sans Serif"),
                                  QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
                                  QStringLiteral("DejaVu Sans")};
 
@@ -49,8 +56,8 @@ bool DesignFontInstalled() {
 QFont SmallFont(int pixelSize) {
     // Where "Small Fonts" is missing, the system's own stand-in for it on
     // Debian, DejaVu Sans, as it showed when Qt searched for one.
-    static const QStringList families = InstalledFamily(
-        QStringList{QStringLiteral("Small Fonts"), QStringLiteral("DejaVu Sans")} + DesignFamilies);
+    static const QStringList families =
+        InstalledFamily(QStringList{Family(SpeedButtonFont), QStringLiteral("DejaVu Sans")} + DesignFamilies);
     return Font(families, pixelSize);
 }
 

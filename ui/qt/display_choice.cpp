@@ -16,7 +16,8 @@ bool Set(const char* name) {
 DisplayChoice ChooseDisplay(bool platformChosen, bool hasX11, bool hasWayland) {
     if (platformChosen) return DisplayChoice::AsIs;
     if (!hasX11 && !hasWayland) return DisplayChoice::None;
-    return hasX11 && hasWayland ? DisplayChoice::UseXcb : DisplayChoice::AsIs;
+    if (!hasX11) return DisplayChoice::UseWayland;
+    return hasWayland ? DisplayChoice::UseXcb : DisplayChoice::AsIs;
 }
 
 DisplayChoice ChooseDisplay(int argc, char** argv) {

@@ -2,16 +2,16 @@
 
 #include <QKeyEvent>
 #include <QScreen>
-#include <QValidator>
+#include <QWindow>
 
 #include <cmath>
 
-#include "core/cp1251.h"
+#include "ui/main_window_logic.h"
 #include "ui/qt/apply_layout.h"
 #include "ui/qt/design_font.h"
 #include "ui/qt/hint_style.h"
 #include "ui/qt/message_box.h"
-#include "ui/template_dialog_logic.h"
+#include "ui/qt/work_area.h"
 #include "ui_edit_dialog.h"
 
 namespace korvalen::ui::qt {
@@ -19,27 +19,14 @@ namespace {
 
 constexpr int TypedTemplateLimit = TemplateDialogLogic::TypedTemplateLimit;
 
-// What is typed is what the code page can hold: '?' for the rest.
-class Cp1251Validator : public QValidator {
-public:
-    using QValidator::QValidator;
-
-    State validate(QString& input, int& position) const override {
-        const QString fitted = QString::fromStdString(FitToCp1251(input.toStdString()));
-        if (fitted.size() != input.size()) position = std::min(position, static_cast<int>(fitted.size()));
-        input = fitted;
-        return Acceptable;
-    }
-};
-
 QString Text(std::string_view utf8) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
 }  // namespace
 
-TForm2::TForm2(QWidget* owner, std::string dialogModelName)
-    : QDialog(owner), ui_(std::make_unique<Ui::TForm2>()), dialogModelName_(std::move(dialogModelName)) {
+TForm2::TForm2(QWidget* owner, TemplateDialogLogic& logic)
+    : QDialog(owner), ui_(std::make_unique<Ui::TForm2>()), logic_(logic) {
     ui_->setupUi(this);
     ApplyLayout(*this, TemplateDialogLayout);
     resize(TemplateDialogLayout.ClientWidth, TemplateDialogLayout.ClientHeight);
@@ -51,33 +38,37 @@ TForm2::TForm2(QWidget* owner, std::string dialogModelName)
     colours.setColor(QPalette::Window, colours.color(QPalette::Button));
     setPalette(colours);
 
-    for (QLineEdit* edit : {ui_->Edit1, ui_->Edit2, ui_->Edit3}) {
-        edit->setValidator(new Cp1251Validator(edit));
-    }
     // The main window's controls have theirs from the main window; a Qt
     // hint otherwise stays for about ten seconds.
     for (QWidget* control : findChildren<QWidget*>()) control->setToolTipDuration(HintStyle::Duration);
-    // Typing stops at the limit, yet a longer template from the settings file
-    // is shown whole: the limit grows to a longer text and shrinks with it.
+    // Qt's limit cuts a text set from code too: it grows to a longer text
+    // and shrinks with it, so only typing stops at the limit.
     connect(ui_->Edit1, &QLineEdit::textChanged, this, [this](const QString& text) {
         ui_->Edit1->setMaxLength(std::max(TypedTemplateLimit, static_cast<int>(text.size())));
     });
-    ui_->Edit1->setMaxLength(TypedTemplateLimit);
-
-    connect(ui_->Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
-    connect(ui_->Button2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ui_->Button3, &QPushButton::clicked, this, &TForm2::Button3Click);
+    for (const TemplateBox box : {TemplateBox::Edit1, TemplateBox::Edit2, TemplateBox::Edit3}) {
+        connect(Box(box), &QLineEdit::textEdited, this,
+                [this, box](const QString& text) { logic_.EditChange(box, text.toStdString()); });
+    }
+    connect(ui_->Button1, &QPushButton::clicked, this, [this] { logic_.Button1Click(); });
+    connect(ui_->Button2, &QPushButton::clicked, this, [this] { logic_.Button2Click(); });
+    connect(ui_->Button3, &QPushButton::clicked, this, [this] { logic_.Button3Click(); });
 
     ScaleTo(owner && owner->screen() ? owner->screen()->logicalDotsPerInch() : DesignedDotsPerInch);
-    ui_->Edit1->setFocus(Qt::OtherFocusReason);
+    logic_.FormCreate(*this);
 }
 
-TForm2::~TForm2() = default;
+TForm2::~TForm2() {
+    if (QWindow* native = windowHandle()) native->removeEventFilter(this);
+}
 
-void TForm2::SetTexts(const TemplateTexts& texts) {
-    SetTemplate(Text(texts.Template));
-    ui_->Edit2->setText(Text(texts.Remap));
-    ui_->Edit3->setText(Text(texts.Angle));
+QLineEdit* TForm2::Box(TemplateBox box) const {
+    switch (box) {
+        case TemplateBox::Edit2: return ui_->Edit2;
+        case TemplateBox::Edit3: return ui_->Edit3;
+        case TemplateBox::Edit1: break;
+    }
+    return ui_->Edit1;
 }
 
 TemplateTexts TForm2::Texts() const {
@@ -85,15 +76,20 @@ TemplateTexts TForm2::Texts() const {
             ui_->Edit3->text().toStdString()};
 }
 
-void TForm2::SetTemplate(const QString& text) {
-    ui_->Edit1->setMaxLength(std::max(TypedTemplateLimit, static_cast<int>(text.size())));
-    ui_->Edit1->setText(text);
+void TForm2::SetBoxText(TemplateBox box, std::string_view text) {
+    QLineEdit* edit = Box(box);
+    const QString shown = Text(text);
+    const int caret = edit->cursorPosition();
+    if (box == TemplateBox::Edit1)
+        edit->setMaxLength(std::max(TypedTemplateLimit, static_cast<int>(shown.size())));
+    edit->setText(shown);
+    edit->setCursorPosition(std::min(caret, static_cast<int>(shown.size())));
 }
 
 void TForm2::ScaleTo(double dotsPerInch) {
     const double factor = dotsPerInch / DesignedDotsPerInch;
     const auto scaled = [factor](int value) { return static_cast<int>(std::lround(value * factor)); };
-    setFont(DesignFont(std::max(6, scaled(14))));
+    setFont(DesignFont(std::max(6, scaled(WindowFont.PixelHeight))));
     for (QWidget* control : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
         const QRect designed = control->geometry();
         const QSize size(scaled(designed.width()), scaled(designed.height()));
@@ -105,48 +101,83 @@ void TForm2::ScaleTo(double dotsPerInch) {
 
 void TForm2::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    // The box the dialog opens in is focused by the program.
-    if (!event->spontaneous()) FocusBox(ui_->Edit1);
+    if (event->spontaneous()) return;
+    // The system's frame is known once the dialog is on the screen: its
+    // place is looked at again then.
+    if (QWindow* native = windowHandle()) native->installEventFilter(this);
+    logic_.FormShow();
+    FocusBox(focused_);
 }
 
-// A Windows edit box selects its whole text when the program gives it the
-// focus, so the next key replaces it (Qt does so for Tab already). Selected
-// here, not on the focus event: after a message box the dialog is not active
-// yet, and its focus comes back later as a window activation.
-void TForm2::FocusBox(QLineEdit* box) {
-    box->setFocus(Qt::OtherFocusReason);
-    box->selectAll();
+bool TForm2::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Expose && watched == windowHandle() && !framed_ &&
+        windowHandle()->isExposed()) {
+        framed_ = true;
+        logic_.FormShow();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// Selected here, not on the focus event: after a message box the dialog is
+// not active yet, and its focus comes back later as a window activation,
+// which Qt does not select on (Tab does).
+void TForm2::FocusBox(TemplateBox box) {
+    focused_ = box;
+    QLineEdit* edit = Box(box);
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
+}
+
+void TForm2::ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon) {
+    qt::ShowMessage(this, Text(text), Text(caption), icon);
+}
+
+ScreenRect TForm2::OwnerFrame() const {
+    const QWidget* owner = parentWidget();
+    return ScreenRectOf(owner ? owner->frameGeometry() : frameGeometry());
+}
+
+// Before the system has framed the dialog, its frame is guessed from the
+// owner's, which the same window manager drew.
+ScreenRect TForm2::DialogFrame() const {
+    QRect frame = frameGeometry();
+    if (const QWidget* owner = parentWidget(); frame == geometry() && owner) {
+        const QRect outer = owner->frameGeometry(), inner = owner->geometry();
+        frame.adjust(outer.left() - inner.left(), outer.top() - inner.top(), outer.right() - inner.right(),
+                     outer.bottom() - inner.bottom());
+    }
+    return ScreenRectOf(frame);
+}
+
+ScreenRect TForm2::WorkAreaOf(ScreenRect frame) const {
+    return qt::WorkAreaOf(frame);
+}
+
+void TForm2::MoveDialog(std::int32_t left, std::int32_t top) {
+    const ScreenRect frame = DialogFrame();
+    // move() places the frame once the system has framed the dialog, the
+    // client area before: the guessed margin is added then.
+    const QPoint by =
+        frameGeometry() == geometry() ? geometry().topLeft() - QPoint(frame.Left, frame.Top) : QPoint();
+    move(QPoint(left, top) + by);
+}
+
+void TForm2::EndDialog() {
+    done(logic_.Result() ? Accepted : Rejected);
 }
 
 void TForm2::keyPressEvent(QKeyEvent* event) {
-    FormKeyDown(*event);
-    if (!event->isAccepted()) QDialog::keyPressEvent(event);
-}
-
-void TForm2::FormKeyDown(QKeyEvent& event) {
-    // Esc closes the dialog with the cancel result.
-    if (event.key() == Qt::Key_Escape) {
-        reject();
-        event.accept();
+    if (event->key() == Qt::Key_Escape) {
+        logic_.FormKeyDown(vk::Escape);
+        event->accept();
         return;
     }
-    event.ignore();  // Enter and the rest are the controls' and the default button's
+    QDialog::keyPressEvent(event);  // Enter and the rest are the controls' and the default button's
 }
 
-void TForm2::Button1Click() {
-    const TemplateVerdict verdict = TemplateDialogLogic::Button1Click(Texts());
-    if (verdict.Accepted) {
-        accept();
-        return;
-    }
-    ShowMessage(this, Text(verdict.Message.Text), Text(verdict.Message.Caption), verdict.Message.Icon);
-    QLineEdit* const boxes[] = {ui_->Edit1, ui_->Edit2, ui_->Edit3};
-    FocusBox(boxes[static_cast<int>(verdict.Focus)]);
-}
-
-void TForm2::Button3Click() {
-    const DialogMessage help = TemplateDialogLogic::Button3Click(Texts(), dialogModelName_);
-    ShowMessage(this, Text(help.Text), Text(help.Caption), help.Icon);
+void TForm2::closeEvent(QCloseEvent* event) {
+    logic_.FormClose();
+    QDialog::closeEvent(event);
 }
 
 }  // namespace korvalen::ui::qt

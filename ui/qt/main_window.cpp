@@ -8,11 +8,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
-#include <QScreen>
 #include <QStandardItemModel>
 #include <QToolTip>
 #include <QWindow>
-#include <vector>
 
 #include "core/catalogue.h"
 #include "ui/qt/apply_layout.h"
@@ -22,8 +20,8 @@
 #include "ui/qt/message_box.h"
 #include "ui/qt/physical_keys.h"
 #include "ui/qt/remap_list.h"
+#include "ui/qt/work_area.h"
 #include "ui/window_place.h"
-#include "ui_edit_dialog.h"
 #include "ui_main_window.h"
 
 namespace korvalen::ui::qt {
@@ -43,6 +41,9 @@ QString FileName(const std::string& bytes) {
 bool PutOnSystemClipboard(const QString& text) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->setText(text, QClipboard::Clipboard);
+    // X11 users paste with the middle button too. At exit Qt hands the
+    // clipboard (not this) to a clipboard manager, where one runs.
+    if (clipboard->supportsSelection()) clipboard->setText(text, QClipboard::Selection);
     return clipboard->text(QClipboard::Clipboard) == text;
 }
 
@@ -73,7 +74,7 @@ TForm1::~TForm1() {
 void TForm1::SetUpControls() {
     // The font is set before the controls exist, so they take it as they are
     // made instead of being laid out again.
-    setFont(DesignFont(14));
+    setFont(DesignFont(WindowFont.PixelHeight));
     ui_->setupUi(this);
     ApplyLayout(*this, MainWindowLayout);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -86,6 +87,18 @@ void TForm1::SetUpControls() {
     QPalette colours = palette();
     colours.setColor(QPalette::Window, colours.color(QPalette::Button));
     setPalette(colours);
+
+    for (const std::string_view item : AngleBoxDropDown.Items) ui_->ComboBox1->addItem(Text(item));
+    ui_->ComboBox1->setEditText(Text(AngleBoxDropDown.Text));
+    ui_->ComboBox1->setMaxVisibleItems(AngleBoxDropDown.VisibleItems);
+    TrackBar& slider = *ui_->TrackBar1;
+    slider.setRange(TrackBar1Slider.Minimum, TrackBar1Slider.Maximum);
+    slider.setValue(TrackBar1Slider.Position);
+    slider.setPageStep(TrackBar1Slider.PageStep);
+    slider.setSingleStep(TrackBar1Slider.LineStep);
+    slider.setTickInterval(TrackBar1Slider.TickEvery);
+    ui_->ComboBoxEx1->setMaxVisibleItems(RemapListDropDown.VisibleItems);
+    ui_->ComboBoxEx1->setIconSize(QSize(RemapImageSide, RemapImageSide));
 
     // Filled before the list sees it: one model change instead of 38.
     auto* remaps = new QStandardItemModel(RemapItemCount, 1, ui_->ComboBoxEx1);
@@ -100,9 +113,9 @@ void TForm1::SetUpControls() {
     // Radios belong to the window but lie over the panel.
     for (QWidget* radio : {ui_->RadioButton1, ui_->RadioButton2, ui_->RadioButton3}) radio->raise();
 
-    ui_->SpeedButton1->setFont(SmallFont(9));
-    // Measuring the captions costs the start more than drawing them; in the
-    // design font they fit as designed.
+    ui_->SpeedButton1->setFont(SmallFont(SpeedButtonFont.PixelHeight));
+    // Measuring the captions is a cost of every start; in the design font
+    // they fit as designed.
     if (!DesignFontInstalled()) FitFont();
 
     for (QWidget* widget : findChildren<QWidget*>()) widget->setToolTipDuration(HintDuration);
@@ -228,16 +241,8 @@ void TForm1::PlaceFrame(const QPoint& frame) {
 // partly or wholly out of reach. Before the window is shown its frame is not
 // known yet, so this runs once more when it first appears.
 void TForm1::KeepWithinScreen() {
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    if (screens.isEmpty()) return;
-    const auto rect = [](const QRect& r) {
-        return ScreenRect{r.x(), r.y(), r.x() + r.width(), r.y() + r.height()};
-    };
-    std::vector<ScreenRect> whole;
-    for (const QScreen* screen : screens) whole.push_back(rect(screen->geometry()));
-    const ScreenRect frame = rect(frameGeometry());
-    const QScreen* screen = screens.at(static_cast<qsizetype>(ScreenOf(frame, whole)));
-    const ScreenRect fitted = FitIntoWorkArea(frame, rect(screen->availableGeometry()));
+    const ScreenRect frame = ScreenRectOf(frameGeometry());
+    const ScreenRect fitted = FitIntoWorkArea(frame, WorkAreaOf(frame));
     if (fitted != frame) PlaceFrame(QPoint(fitted.Left, fitted.Top));
 }
 
@@ -273,12 +278,9 @@ bool TForm1::PutOnClipboard(std::string_view line) {
     return environment_.PutOnClipboard(Text(line));
 }
 
-std::optional<TemplateTexts> TForm1::RunTemplateDialog(const TemplateTexts& initial,
-                                                       std::string_view dialogModelName) {
-    TForm2 dialog(this, std::string(dialogModelName));
-    dialog.SetTexts(initial);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    return dialog.Texts();
+void TForm1::RunTemplateDialog(TemplateDialogLogic& dialog) {
+    TForm2 form(this, dialog);
+    form.exec();
 }
 
 void TForm1::mouseMoveEvent(QMouseEvent* event) {
@@ -399,12 +401,12 @@ void TForm1::DrawModelView(QPainter& painter, const ModelView& view) {
     painter.fillRect(rect(), face);
     if (view.Box) {
         const PaintRect& box = *view.Box;
-        painter.setPen(QPen(Qt::black, 0));
-        painter.setBrush(QColor(128, 128, 128));
+        painter.setPen(QPen(QColor(PictureBoxFrame.Red, PictureBoxFrame.Green, PictureBoxFrame.Blue), 0));
+        painter.setBrush(QColor(PictureBoxFill.Red, PictureBoxFill.Green, PictureBoxFill.Blue));
         // The outline covers one pixel more than the rectangle's size.
         painter.drawRect(QRect(box.Left, box.Top, box.Right - box.Left - 1, box.Bottom - box.Top - 1));
         painter.setBrush(Qt::NoBrush);
-        painter.drawImage(view.PictureAt.X, view.PictureAt.Y, pictures_.PictureOf(view.Model));
+        DrawPicture(painter, view.PictureAt.X, view.PictureAt.Y, pictures_.PictureOf(view.Model));
     }
     painter.setFont(font());
     painter.setPen(palette().color(QPalette::WindowText));

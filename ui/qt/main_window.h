@@ -44,6 +44,8 @@ public:
     ~TForm1() override;
 
     MainWindowLogic& Logic() { return logic_; }
+    // The seam as the logic sees it, for tests of its contract.
+    MainWindowView& View() { return *this; }
     const SelectionState& State() const { return logic_.State(); }
     const PictureSet& Pictures() const { return pictures_; }
     Ui::TForm1& Controls() { return *ui_; }
@@ -72,8 +74,7 @@ private:
     void ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon) override;
     void ShowErrorBox(std::string_view message) override;
     bool PutOnClipboard(std::string_view line) override;
-    std::optional<TemplateTexts> RunTemplateDialog(const TemplateTexts& initial,
-                                                   std::string_view dialogModelName) override;
+    void RunTemplateDialog(TemplateDialogLogic& dialog) override;
 
     void SetUpControls();
     void SetUpAfterFirstPaint();

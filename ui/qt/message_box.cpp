@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include "ui/qt/close_on_signal.h"
+
 namespace korvalen::ui::qt {
 namespace {
 
@@ -32,6 +34,7 @@ void ShowMessage(QWidget* owner, const QString& text, const QString& caption, un
         Observer()({owner, text, caption, icon});
         return;
     }
+    if (ClosingOnSignal()) return;
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QMessageBox box(QtIcon(icon), caption, shown, QMessageBox::Ok, owner);

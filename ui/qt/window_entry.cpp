@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "korvalen_version.h"
@@ -15,10 +16,44 @@
 #include "ui/qt/app_icon.h"
 #include "ui/qt/close_on_signal.h"
 #include "ui/qt/display_choice.h"
+#include "ui/qt/display_failure.h"
 #include "ui/qt/hint_style.h"
 #include "ui/qt/main_window.h"
 
 namespace korvalen::ui::qt {
+namespace {
+
+// The value of Qt's own option NAME, as "-NAME value" or "-NAME=value".
+const char* OptionValue(int argc, char** argv, const char* name) {
+    const std::size_t length = std::strlen(name);
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (arg[0] != '-') continue;
+        if (arg[1] == '-') ++arg;
+        if (std::strncmp(arg + 1, name, length) != 0) continue;
+        if (arg[1 + length] == '=') return arg + 2 + length;
+        if (arg[1 + length] == '\0' && i + 1 < argc) return argv[i + 1];
+    }
+    return nullptr;
+}
+
+QString PlatformAskedFor(int argc, char** argv) {
+    if (const char* value = OptionValue(argc, argv, "platform")) return QString::fromLocal8Bit(value);
+    const QString chosen = qEnvironmentVariable("QT_QPA_PLATFORM");
+    // Qt's own default on Debian.
+    return chosen.isEmpty() ? QStringLiteral("xcb") : chosen;
+}
+
+QString DisplayAskedFor(int argc, char** argv) {
+    if (PlatformAskedFor(argc, argv).startsWith(QLatin1String("wayland"))) {
+        const QString wayland = qEnvironmentVariable("WAYLAND_DISPLAY");
+        return wayland.isEmpty() ? QStringLiteral("wayland-0") : wayland;
+    }
+    if (const char* value = OptionValue(argc, argv, "display")) return QString::fromLocal8Bit(value);
+    return qEnvironmentVariable("DISPLAY");
+}
+
+}  // namespace
 
 int RunWindow(int argc, char** argv, const WindowStart& start) {
     switch (ChooseDisplay(argc, argv)) {
@@ -30,10 +65,21 @@ int RunWindow(int argc, char** argv, const WindowStart& start) {
                 stderr);
             return 1;
         case DisplayChoice::UseXcb: setenv("QT_QPA_PLATFORM", "xcb", 1); break;
+        case DisplayChoice::UseWayland: setenv("QT_QPA_PLATFORM", "wayland", 1); break;
         case DisplayChoice::AsIs: break;
     }
 
+    auto guard =
+        std::make_unique<DisplayFailureGuard>(PlatformAskedFor(argc, argv), DisplayAskedFor(argc, argv));
     QApplication app(argc, argv);
+    guard.reset();
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        std::fputs(
+            "korvalen: running as a Wayland client: the window may neither open at its saved place nor stay "
+            "on "
+            "top of other windows\n",
+            stderr);
+    }
     QApplication::setStyle(new HintStyle);
     // The window class is "korvalen", "Korvalen", as the menu entry's StartupWMClass
     // expects: Qt takes the class from the application's name.

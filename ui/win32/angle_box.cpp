@@ -8,7 +8,7 @@
 namespace korvalen::ui::win32 {
 namespace {
 
-constexpr int ItemHeight = 16;
+constexpr int ItemHeight = AngleBoxDropDown.ItemHeight;
 
 std::wstring WindowText(HWND window) {
     const int length = GetWindowTextLengthW(window);
@@ -21,20 +21,20 @@ std::wstring WindowText(HWND window) {
 
 void AngleBox::Create(HWND window, int id, HFONT font) {
     const ControlRect& place = MainWindowLayout.Control("ComboBox1").Place;
-    // A combo box's height includes its dropped-down list: four items.
-    box_ = CreateWindowExW(0, WC_COMBOBOXW, L"",
-                           WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | CBS_DROPDOWN | CBS_AUTOHSCROLL |
-                               WS_VSCROLL | WS_TABSTOP | WS_GROUP,
-                           place.X, place.Y, place.Width, place.Height + 4 * ItemHeight + 2, window,
-                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr),
-                           nullptr);
+    // A combo box's height includes its dropped-down list.
+    box_ = CreateWindowExW(
+        0, WC_COMBOBOXW, L"",
+        WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP |
+            WS_GROUP,
+        place.X, place.Y, place.Width, place.Height + AngleBoxDropDown.VisibleItems * ItemHeight + 2, window,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
     if (!box_) return;
     if (font) SendMessageW(box_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    for (const wchar_t* item : {L"0", L"90", L"180", L"270"}) {
-        SendMessageW(box_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+    for (const std::string_view item : AngleBoxDropDown.Items) {
+        SendMessageW(box_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(item).c_str()));
     }
     SendMessageW(box_, CB_SETITEMHEIGHT, 0, ItemHeight);
-    SetWindowTextW(box_, L"0");
+    SetWindowTextW(box_, Wide(AngleBoxDropDown.Text).c_str());
     COMBOBOXINFO info{};
     info.cbSize = sizeof info;
     if (GetComboBoxInfo(box_, &info)) edit_ = info.hwndItem;

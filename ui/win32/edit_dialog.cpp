@@ -2,188 +2,161 @@
 
 #include <commctrl.h>
 
-#include <algorithm>
 #include <utility>
 
-#include "core/cp1251.h"
-#include "ui/template_dialog_logic.h"
+#include "ui/main_window_logic.h"
 #include "ui/win32/hints.h"
 #include "ui/win32/message_box.h"
 #include "ui/win32/resource_ids.h"
 #include "ui/win32/text.h"
+#include "ui/win32/work_area.h"
 #include "ui/window_layout.h"
 
 namespace korvalen::ui::win32 {
 namespace {
 
-struct DialogData {
-    TemplateTexts Texts;
-    std::string DialogModelName;
-    HWND Hints = nullptr;
-    bool Fitting = false;  // the text is being put back into the code page
-};
-
 HWND openDialog = nullptr;
 
-std::wstring ItemText(HWND dialog, int id) {
+std::string Item(HWND dialog, int id) {
     HWND item = GetDlgItem(dialog, id);
     const int length = GetWindowTextLengthW(item);
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
     text.resize(static_cast<std::size_t>(GetWindowTextW(item, text.data(), length + 1)));
-    return text;
-}
-
-std::string Item(HWND dialog, int id) {
-    return Utf8(ItemText(dialog, id));
-}
-
-void CentreOnOwner(HWND dialog) {
-    HWND owner = GetWindow(dialog, GW_OWNER);
-    RECT outer{}, mine{};
-    if (!owner || !GetWindowRect(owner, &outer) || !GetWindowRect(dialog, &mine)) return;
-    const LONG width = mine.right - mine.left, height = mine.bottom - mine.top;
-    LONG x = (outer.left + outer.right) / 2 - width / 2;
-    LONG y = (outer.top + outer.bottom) / 2 - height / 2;
-    // Whole within the work area of the monitor it opens on, as Windows keeps
-    // a centred dialog; a main window at the screen's edge would push it off.
-    const RECT centred{x, y, x + width, y + height};
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    if (GetMonitorInfoW(MonitorFromRect(&centred, MONITOR_DEFAULTTONEAREST), &monitor)) {
-        const RECT& work = monitor.rcWork;
-        // Too wide or too tall for it, its top left corner, with the caption, stays on it.
-        x = std::max(work.left, std::min(x, work.right - width));
-        y = std::max(work.top, std::min(y, work.bottom - height));
-    }
-    SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-HWND CreateHints(HWND dialog) {
-    HWND hints = CreateHintWindow(dialog);
-    if (!hints) return nullptr;
-    // Only the boxes show hints; the help button's stays unshown.
-    for (const ControlLayout& control : TemplateDialogLayout.Controls) {
-        if (control.Hint.empty()) continue;
-        // The tooltip keeps its own copy of the text.
-        const std::wstring text = Wide(control.Hint);
-        AddWindowHint(hints, dialog, GetDlgItem(dialog, TemplateDialogControlId(control.Name)), text.c_str());
-    }
-    return hints;
-}
-
-// What is typed is what the code page can hold: '?' for the rest.
-void FitToCodePage(HWND dialog, int id, DialogData& data) {
-    const std::string text = Item(dialog, id);
-    const std::string fitted = FitToCp1251(text);
-    if (fitted == text) return;
-    HWND box = GetDlgItem(dialog, id);
-    DWORD start = 0, end = 0;
-    SendMessageW(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    data.Fitting = true;
-    SetWindowTextW(box, Wide(fitted).c_str());
-    data.Fitting = false;
-    SendMessageW(box, EM_SETSEL, start, static_cast<LPARAM>(end));
-}
-
-TemplateTexts Boxes(HWND dialog) {
-    return {Item(dialog, KORVALEN_EDIT1), Item(dialog, KORVALEN_EDIT2), Item(dialog, KORVALEN_EDIT3)};
+    return Utf8(text);
 }
 
 int BoxId(TemplateBox box) {
     switch (box) {
-        case TemplateBox::Edit1: return KORVALEN_EDIT1;
         case TemplateBox::Edit2: return KORVALEN_EDIT2;
         case TemplateBox::Edit3: return KORVALEN_EDIT3;
+        case TemplateBox::Edit1: break;
     }
     return KORVALEN_EDIT1;
 }
 
-// "Да": a rejected entry leaves the dialog open with the focus on its box.
-void Button1Click(HWND dialog, DialogData& data) {
-    const TemplateTexts texts = Boxes(dialog);
-    const TemplateVerdict verdict = TemplateDialogLogic::Button1Click(texts);
-    if (!verdict.Accepted) {
-        ShowMessage(dialog, verdict.Message.Text, verdict.Message.Caption, verdict.Message.Icon);
-        // Selected, so typing replaces the wrong entry.
-        HWND box = GetDlgItem(dialog, BoxId(verdict.Focus));
-        SetFocus(box);
-        SendMessageW(box, EM_SETSEL, 0, -1);
-        return;
-    }
-    data.Texts = texts;
-    EndDialog(dialog, IDOK);
+}  // namespace
+
+TForm2::TForm2(HWND owner, TemplateDialogLogic& logic) : owner_(owner), logic_(logic) {}
+
+void TForm2::ShowModal() {
+    DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(KORVALEN_TEMPLATE_DIALOG), owner_,
+                    &TForm2::DialogProc, reinterpret_cast<LPARAM>(this));
 }
 
-void Button3Click(HWND dialog, const DialogData& data) {
-    const DialogMessage help = TemplateDialogLogic::Button3Click(Boxes(dialog), data.DialogModelName);
-    ShowMessage(dialog, help.Text, help.Caption, help.Icon);
-}
-
-void InitDialog(HWND dialog, DialogData& data) {
-    openDialog = dialog;
-    // The limits stop typing only: a longer template from the
-    // settings file is still shown whole.
-    for (const ControlLayout& control : TemplateDialogLayout.Controls) {
-        if (control.MaxLength == 0) continue;
-        SendDlgItemMessageW(dialog, TemplateDialogControlId(control.Name), EM_SETLIMITTEXT,
-                            static_cast<WPARAM>(control.MaxLength), 0);
+INT_PTR CALLBACK TForm2::DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+        auto* self = reinterpret_cast<TForm2*>(lParam);
+        SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+        self->dialog_ = dialog;
+        self->OnInitDialog();
+        return FALSE;  // the focus is set
     }
-    data.Fitting = true;
-    SetDlgItemTextW(dialog, KORVALEN_EDIT1, Wide(data.Texts.Template).c_str());
-    SetDlgItemTextW(dialog, KORVALEN_EDIT2, Wide(data.Texts.Remap).c_str());
-    SetDlgItemTextW(dialog, KORVALEN_EDIT3, Wide(data.Texts.Angle).c_str());
-    data.Fitting = false;
-    data.Hints = CreateHints(dialog);
-    CentreOnOwner(dialog);
-    // Its text selected, as a dialog gives the focus to a box, so
-    // typing replaces the template.
-    SetFocus(GetDlgItem(dialog, KORVALEN_EDIT1));
-    SendDlgItemMessageW(dialog, KORVALEN_EDIT1, EM_SETSEL, 0, -1);
-}
-
-// True when the command was the dialog's.
-bool OnCommand(HWND dialog, DialogData& data, int id, int code) {
-    if (code == EN_CHANGE && !data.Fitting) {
-        FitToCodePage(dialog, id, data);
-        return true;
-    }
-    if (code != BN_CLICKED) return false;
-    switch (id) {
-        case IDOK: Button1Click(dialog, data); return true;
-        case KORVALEN_BUTTON3: Button3Click(dialog, data); return true;
-        case IDCANCEL:  // Esc and the close box
-        case KORVALEN_BUTTON2: EndDialog(dialog, IDCANCEL); return true;
-        default: return false;
-    }
-}
-
-INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* data = reinterpret_cast<DialogData*>(GetWindowLongPtrW(dialog, DWLP_USER));
+    auto* self = reinterpret_cast<TForm2*>(GetWindowLongPtrW(dialog, DWLP_USER));
+    if (!self) return FALSE;
     switch (message) {
-        case WM_INITDIALOG:
-            SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-            InitDialog(dialog, *reinterpret_cast<DialogData*>(lParam));
-            return FALSE;  // the focus is set
-        case WM_COMMAND:
-            return data && OnCommand(dialog, *data, LOWORD(wParam), HIWORD(wParam)) ? TRUE : FALSE;
+        case WM_COMMAND: return self->OnCommand(LOWORD(wParam), HIWORD(wParam)) ? TRUE : FALSE;
+        case WM_CLOSE: self->logic_.FormClose(); return TRUE;
         case WM_DESTROY:
-            if (data && data->Hints) DestroyWindow(data->Hints);
+            if (self->hints_) DestroyWindow(self->hints_);
             openDialog = nullptr;
             return FALSE;
         default: return FALSE;
     }
 }
 
-}  // namespace
+void TForm2::OnInitDialog() {
+    openDialog = dialog_;
+    // The limits stop typing only: a longer template from the settings file
+    // is still shown whole.
+    for (const ControlLayout& control : TemplateDialogLayout.Controls) {
+        if (control.MaxLength == 0) continue;
+        SendDlgItemMessageW(dialog_, TemplateDialogControlId(control.Name), EM_SETLIMITTEXT,
+                            static_cast<WPARAM>(control.MaxLength), 0);
+    }
+    CreateHints();
+    logic_.FormCreate(*this);
+    logic_.FormShow();
+}
 
-std::optional<TemplateTexts> RunTemplateDialog(HWND owner, const TemplateTexts& texts,
-                                               std::string_view modelName) {
-    DialogData data{texts, std::string(modelName)};
-    const INT_PTR result =
-        DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(KORVALEN_TEMPLATE_DIALOG), owner,
-                        &DialogProc, reinterpret_cast<LPARAM>(&data));
-    if (result != IDOK) return std::nullopt;
-    return data.Texts;
+void TForm2::CreateHints() {
+    hints_ = CreateHintWindow(dialog_);
+    if (!hints_) return;
+    // Only the boxes show hints; the help button's stays unshown.
+    for (const ControlLayout& control : TemplateDialogLayout.Controls) {
+        if (control.Hint.empty()) continue;
+        // The tooltip keeps its own copy of the text.
+        const std::wstring text = Wide(control.Hint);
+        AddWindowHint(hints_, dialog_, GetDlgItem(dialog_, TemplateDialogControlId(control.Name)),
+                      text.c_str());
+    }
+}
+
+// True when the command was the dialog's.
+bool TForm2::OnCommand(int id, int code) {
+    if (code == EN_CHANGE) {
+        if (settingText_) return true;
+        for (const TemplateBox box : {TemplateBox::Edit1, TemplateBox::Edit2, TemplateBox::Edit3}) {
+            if (BoxId(box) == id) logic_.EditChange(box, Item(dialog_, id));
+        }
+        return true;
+    }
+    if (code != BN_CLICKED) return false;
+    switch (id) {
+        case IDOK: logic_.Button1Click(); return true;
+        case KORVALEN_BUTTON3: logic_.Button3Click(); return true;
+        case KORVALEN_BUTTON2: logic_.Button2Click(); return true;
+        case IDCANCEL: logic_.FormKeyDown(vk::Escape); return true;  // the close box is WM_CLOSE
+        default: return false;
+    }
+}
+
+TemplateTexts TForm2::Texts() const {
+    return {Item(dialog_, KORVALEN_EDIT1), Item(dialog_, KORVALEN_EDIT2), Item(dialog_, KORVALEN_EDIT3)};
+}
+
+void TForm2::SetBoxText(TemplateBox box, std::string_view text) {
+    HWND edit = GetDlgItem(dialog_, BoxId(box));
+    DWORD start = 0, end = 0;
+    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    settingText_ = true;
+    SetWindowTextW(edit, Wide(text).c_str());
+    settingText_ = false;
+    SendMessageW(edit, EM_SETSEL, start, static_cast<LPARAM>(end));
+}
+
+void TForm2::FocusBox(TemplateBox box) {
+    HWND edit = GetDlgItem(dialog_, BoxId(box));
+    SetFocus(edit);
+    SendMessageW(edit, EM_SETSEL, 0, -1);
+}
+
+void TForm2::ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon) {
+    win32::ShowMessage(dialog_, text, caption, icon);
+}
+
+ScreenRect TForm2::OwnerFrame() const {
+    RECT frame{};
+    HWND owner = GetWindow(dialog_, GW_OWNER);
+    GetWindowRect(owner ? owner : dialog_, &frame);
+    return ScreenRectOf(frame);
+}
+
+ScreenRect TForm2::DialogFrame() const {
+    RECT frame{};
+    GetWindowRect(dialog_, &frame);
+    return ScreenRectOf(frame);
+}
+
+ScreenRect TForm2::WorkAreaOf(ScreenRect frame) const {
+    return win32::WorkAreaOf(frame);
+}
+
+void TForm2::MoveDialog(std::int32_t left, std::int32_t top) {
+    SetWindowPos(dialog_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TForm2::EndDialog() {
+    ::EndDialog(dialog_, logic_.Result() ? IDOK : IDCANCEL);
 }
 
 HWND OpenTemplateDialog() {

@@ -2,18 +2,50 @@
 
 #include <windows.h>
 
-#include <optional>
 #include <string_view>
 
-#include "ui/main_window_view.h"
+#include "ui/template_dialog_logic.h"
+#include "ui/template_dialog_view.h"
 
 namespace korvalen::ui::win32 {
 
-// The template dialog, run modally over owner: the three texts after "Да"
-// (checked), or nothing when it was cancelled (the "Отмена" button, Esc or
-// the close box). modelName is the current model's identifier, for the help.
-std::optional<TemplateTexts> RunTemplateDialog(HWND owner, const TemplateTexts& texts,
-                                               std::string_view modelName);
+// The template dialog: the dialog resource's controls, held to
+// TemplateDialogLayout, with every event handed to TemplateDialogLogic,
+// which decides. Made for one use, run modally over owner.
+class TForm2 : private TemplateDialogView {
+public:
+    TForm2(HWND owner, TemplateDialogLogic& logic);
+    TForm2(const TForm2&) = delete;
+    TForm2& operator=(const TForm2&) = delete;
+
+    // Returns once the logic has ended the dialog.
+    void ShowModal();
+    HWND Handle() const { return dialog_; }
+    TemplateDialogView& View() { return *this; }
+
+private:
+    // TemplateDialogView
+    TemplateTexts Texts() const override;
+    void SetBoxText(TemplateBox box, std::string_view text) override;
+    void FocusBox(TemplateBox box) override;
+    void ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon) override;
+    ScreenRect OwnerFrame() const override;
+    ScreenRect DialogFrame() const override;
+    ScreenRect WorkAreaOf(ScreenRect frame) const override;
+    void MoveDialog(std::int32_t left, std::int32_t top) override;
+    void EndDialog() override;
+
+    static INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+    void OnInitDialog();
+    bool OnCommand(int id, int code);
+    void CreateHints();
+
+    HWND owner_;
+    TemplateDialogLogic& logic_;
+    HWND dialog_ = nullptr;
+    HWND hints_ = nullptr;
+    bool settingText_ = false;  // a box's text is being set from code
+};
 
 // The dialog's window while it is open, for tests that drive it.
 HWND OpenTemplateDialog();

@@ -4,6 +4,9 @@
 
 #include <utility>
 
+#include "ui/win32/text.h"
+#include "ui/window_layout.h"
+
 namespace korvalen::ui::win32 {
 
 // Owns one GDI object (bitmap, font, brush, pen) and deletes it once.
@@ -39,6 +42,14 @@ using Bitmap = GdiObject<HBITMAP>;
 using Font = GdiObject<HFONT>;
 using Brush = GdiObject<HBRUSH>;
 using Pen = GdiObject<HPEN>;
+
+// A font of the description, at its pixel height.
+inline Font MakeFont(const FontLayout& font) {
+    return Font(CreateFontW(-font.PixelHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                            font.Cyrillic ? RUSSIAN_CHARSET : DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                            Wide(font.Family).c_str()));
+}
 
 // A memory device context with one object selected into it, put back on the way out.
 class MemoryDc {

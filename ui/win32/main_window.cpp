@@ -16,6 +16,7 @@
 #include "ui/win32/remap_images.h"
 #include "ui/win32/resource_ids.h"
 #include "ui/win32/text.h"
+#include "ui/win32/work_area.h"
 #include "ui/window_place.h"
 
 namespace korvalen::ui::win32 {
@@ -26,8 +27,8 @@ constexpr wchar_t PanelClass[] = L"KorvalenPanel";
 constexpr DWORD WindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD WindowExStyle = WS_EX_TOPMOST;
 constexpr UINT_PTR SpeedButton1Tool = 1;
-constexpr int RemapVisibleItems = 11;
-constexpr int ItemHeight = 16;
+constexpr int RemapVisibleItems = RemapListDropDown.VisibleItems;
+constexpr int ItemHeight = RemapListDropDown.ItemHeight;
 constexpr UINT CreateHintsMessage = WM_APP + 1;
 
 // The identifiers of the window's own controls; none is IDOK or IDCANCEL,
@@ -153,9 +154,7 @@ void TForm1::Show() {
 
 void TForm1::CreateControls() {
     // The window's font is made before its controls, which take it as they are made.
-    font_ = Font(CreateFontW(-14, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                             DEFAULT_PITCH | FF_DONTCARE, L"MS Sans Serif"));
+    font_ = MakeFont(WindowFont);
     speedButton_.MakeFont();
     HFONT font = font_.Get();
 
@@ -172,12 +171,13 @@ void TForm1::CreateControls() {
     c.TrackBar1 = Described(window_, "TrackBar1", TRACKBAR_CLASSW,
                             TBS_HORZ | TBS_BOTTOM | TBS_AUTOTICKS | TBS_FIXEDLENGTH | WS_TABSTOP | WS_GROUP,
                             0, IdTrackBar1, font);
-    SendMessageW(c.TrackBar1, TBM_SETRANGE, FALSE, MAKELPARAM(1, ModelCount));
-    SendMessageW(c.TrackBar1, TBM_SETPAGESIZE, 0, 8);
-    SendMessageW(c.TrackBar1, TBM_SETLINESIZE, 0, 1);
-    SendMessageW(c.TrackBar1, TBM_SETTICFREQ, 7, 0);
-    SendMessageW(c.TrackBar1, TBM_SETTHUMBLENGTH, 15, 0);
-    SendMessageW(c.TrackBar1, TBM_SETPOS, TRUE, 1);
+    const SliderLayout& slider = TrackBar1Slider;
+    SendMessageW(c.TrackBar1, TBM_SETRANGE, FALSE, MAKELPARAM(slider.Minimum, slider.Maximum));
+    SendMessageW(c.TrackBar1, TBM_SETPAGESIZE, 0, slider.PageStep);
+    SendMessageW(c.TrackBar1, TBM_SETLINESIZE, 0, slider.LineStep);
+    SendMessageW(c.TrackBar1, TBM_SETTICFREQ, static_cast<WPARAM>(slider.TickEvery), 0);
+    SendMessageW(c.TrackBar1, TBM_SETTHUMBLENGTH, static_cast<WPARAM>(slider.ThumbLength), 0);
+    SendMessageW(c.TrackBar1, TBM_SETPOS, TRUE, slider.Position);
 
     c.ComboBoxEx1 =
         Described(window_, "ComboBoxEx1", WC_COMBOBOXEXW, CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP | WS_GROUP,
@@ -267,14 +267,8 @@ void TForm1::MoveWindow(WindowPlace place) {
     RECT frame{};
     GetWindowRect(window_, &frame);
     OffsetRect(&frame, place.Left - frame.left, place.Top - frame.top);
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    if (GetMonitorInfoW(MonitorFromRect(&frame, MONITOR_DEFAULTTONEAREST), &monitor)) {
-        const RECT& work = monitor.rcWork;
-        const ScreenRect fitted = FitIntoWorkArea({frame.left, frame.top, frame.right, frame.bottom},
-                                                  {work.left, work.top, work.right, work.bottom});
-        place = WindowPlace{fitted.Left, fitted.Top};
-    }
+    const ScreenRect fitted = FitIntoWorkArea(ScreenRectOf(frame), WorkAreaOf(ScreenRectOf(frame)));
+    place = WindowPlace{fitted.Left, fitted.Top};
     SetWindowPos(window_, nullptr, place.Left, place.Top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     GetWindowRect(window_, &normalPlace_);
 }
@@ -309,9 +303,8 @@ bool TForm1::PutOnClipboard(std::string_view line) {
     return environment_.PutOnClipboard(window_, line);
 }
 
-std::optional<TemplateTexts> TForm1::RunTemplateDialog(const TemplateTexts& initial,
-                                                       std::string_view dialogModelName) {
-    return win32::RunTemplateDialog(window_, initial, dialogModelName);
+void TForm1::RunTemplateDialog(TemplateDialogLogic& dialog) {
+    TForm2(window_, dialog).ShowModal();
 }
 
 void TForm1::SetHint(HintOf control, std::string_view text) {
@@ -421,6 +414,7 @@ void TForm1::FormKeyDown(WPARAM key) {
 }
 
 void TForm1::RedrawModelView() {
+    ++redrawRequests_;
     if (window_) InvalidateRect(window_, nullptr, FALSE);
 }
 
@@ -450,8 +444,9 @@ void TForm1::DrawSurface(HDC dc, const ModelView& view) {
 
 void TForm1::DrawModelBox(HDC dc, const ModelView& view) {
     if (!view.Box) return;
-    Brush grey(CreateSolidBrush(RGB(128, 128, 128)));
-    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
+    Brush grey(CreateSolidBrush(RGB(PictureBoxFill.Red, PictureBoxFill.Green, PictureBoxFill.Blue)));
+    Pen frame(CreatePen(PS_SOLID, 1, RGB(PictureBoxFrame.Red, PictureBoxFrame.Green, PictureBoxFrame.Blue)));
+    HGDIOBJ oldPen = SelectObject(dc, frame.Get());
     HGDIOBJ oldBrush = SelectObject(dc, grey.Get());
     Rectangle(dc, view.Box->Left, view.Box->Top, view.Box->Right, view.Box->Bottom);
     SelectObject(dc, oldBrush);

@@ -57,6 +57,8 @@ public:
     bool PressFocusedButton(const MSG& message);
 
     MainWindowLogic& Logic() { return logic_; }
+    // The seam as the logic sees it, for tests of its contract.
+    MainWindowView& View() { return *this; }
     const SelectionState& State() const { return logic_.State(); }
     const PictureSet& Pictures() const { return pictures_; }
 
@@ -72,6 +74,8 @@ public:
     // How often a change of the remap list's item made by the user has run
     // ComboBoxEx1Change.
     int RemapChangesReported() const { return remapChangesReported_; }
+    // How often the logic has asked for the window's surface to be redrawn.
+    int RedrawRequests() const { return redrawRequests_; }
 
     // The window procedures of the window's classes (RegisterWindowClasses).
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -94,8 +98,7 @@ private:
     void ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon) override;
     void ShowErrorBox(std::string_view message) override;
     bool PutOnClipboard(std::string_view line) override;
-    std::optional<TemplateTexts> RunTemplateDialog(const TemplateTexts& initial,
-                                                   std::string_view dialogModelName) override;
+    void RunTemplateDialog(TemplateDialogLogic& dialog) override;
 
     static LRESULT CALLBACK ControlProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                         DWORD_PTR self);
@@ -131,6 +134,7 @@ private:
     MainWindowLogic logic_;
     std::int32_t reportedRemap_ = -1;  // the remap item ComboBoxEx1Change last had
     int remapChangesReported_ = 0;
+    int redrawRequests_ = 0;
     int checkedRadio_ = -1;  // the radio button last checked, 0..2
 
     std::string formHint_;

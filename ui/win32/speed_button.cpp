@@ -3,9 +3,7 @@
 namespace korvalen::ui::win32 {
 
 void SpeedButton::MakeFont() {
-    font_ =
-        Font(CreateFontW(-9, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, RUSSIAN_CHARSET, OUT_DEFAULT_PRECIS,
-                         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"Small Fonts"));
+    font_ = win32::MakeFont(SpeedButtonFont);
 }
 
 void SpeedButton::Draw(HDC dc) const {
@@ -20,7 +18,9 @@ void SpeedButton::Draw(HDC dc) const {
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
     if (down_) OffsetRect(&place, 1, 1);
-    DrawTextW(dc, L"?", 1, &place, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    const std::wstring caption = Wide(MainWindowLayout.Control("SpeedButton1").Caption);
+    DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &place,
+              DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     SelectObject(dc, oldFont);
 }
 

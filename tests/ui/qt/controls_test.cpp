@@ -6,6 +6,7 @@
 
 #include "ui/qt/app_icon.h"
 #include "ui/qt/display_choice.h"
+#include "ui/qt/display_failure.h"
 #include "ui/qt/physical_keys.h"
 #include "ui/qt/remap_list.h"
 #include "ui/qt/track_bar.h"
@@ -54,11 +55,67 @@ TEST(DisplayChoice, Table) {
         bool chosen, x11, wayland;
         DisplayChoice choice;
     } rows[] = {
-        {false, true, true, DisplayChoice::UseXcb}, {false, true, false, DisplayChoice::AsIs},
-        {false, false, true, DisplayChoice::AsIs},  {false, false, false, DisplayChoice::None},
-        {true, true, true, DisplayChoice::AsIs},    {true, false, false, DisplayChoice::AsIs},
+        {false, true, true, DisplayChoice::UseXcb},      {false, true, false, DisplayChoice::AsIs},
+        {false, false, true, DisplayChoice::UseWayland}, {false, false, false, DisplayChoice::None},
+        {true, true, true, DisplayChoice::AsIs},         {true, false, false, DisplayChoice::AsIs},
     };
     for (const auto& row : rows) EXPECT_EQ(ChooseDisplay(row.chosen, row.x11, row.wayland), row.choice);
+}
+
+// What Qt 6.4 says as it gives up, in place of its lines and an abort.
+TEST(DisplayFailure, OneLineSaysWhy) {
+    const QString fatal = QStringLiteral(
+        "This application failed to start because no Qt platform plugin could be initialized. Reinstalling "
+        "the "
+        "application may fix this problem.\n\nAvailable platform plugins are: xcb, offscreen.\n");
+    const struct {
+        const char* platform;
+        const char* display;
+        QStringList messages;
+        const char* expected;
+    } rows[] = {
+        {"xcb",
+         ":199",
+         {QStringLiteral("could not connect to display :199"),
+          QStringLiteral("Could not load the Qt platform plugin \"xcb\" in \"\" even though it was found."),
+          fatal},
+         "korvalen: cannot open the window: no X server answers at DISPLAY=:199"},
+        {"wayland",
+         "wayland-0",
+         {QStringLiteral("Could not find the Qt platform plugin \"wayland\" in \"\""), fatal},
+         "korvalen: cannot open the window: Qt's Wayland platform plugin is not installed (Debian package "
+         "qt6-wayland)"},
+        {"wayland",
+         "wayland-9",
+         {QStringLiteral("Failed to create wl_display (No such file or directory)"),
+          QStringLiteral(
+              "Could not load the Qt platform plugin \"wayland\" in \"\" even though it was found."),
+          fatal},
+         "korvalen: cannot open the window: no Wayland compositor answers at WAYLAND_DISPLAY=wayland-9"},
+        {"wayland",
+         "wayland-0",
+         {QStringLiteral("error: XDG_RUNTIME_DIR is invalid or not set in the environment."),
+          QStringLiteral("Failed to create wl_display (No such file or directory)"), fatal},
+         "korvalen: cannot open the window: XDG_RUNTIME_DIR is not set, where WAYLAND_DISPLAY=wayland-0 "
+         "would be"},
+        {"cocoa",
+         "",
+         {QStringLiteral("Could not find the Qt platform plugin \"cocoa\" in \"\""), fatal},
+         "korvalen: cannot open the window: Qt has no platform plugin \"cocoa\""},
+        {"vnc:size=800x600",
+         "",
+         {QStringLiteral("Could not load the Qt platform plugin \"vnc\" in \"\" even though it was found."),
+          fatal},
+         "korvalen: cannot open the window: the platform \"vnc\" did not start (Could not load the Qt "
+         "platform "
+         "plugin \"vnc\" in \"\" even though it was found.)"},
+    };
+    for (const auto& row : rows) {
+        const QString line = DisplayFailureLine(
+            {QString::fromUtf8(row.platform), QString::fromUtf8(row.display), row.messages});
+        EXPECT_EQ(line.toStdString(), row.expected) << row.platform;
+        EXPECT_FALSE(line.contains(QLatin1Char('\n'))) << row.platform;
+    }
 }
 
 TEST(PhysicalLetter, ByScanCodeUnderAnyLayoutElseByKey) {

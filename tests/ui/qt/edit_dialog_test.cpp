@@ -60,12 +60,12 @@ TEST_F(TemplateDialog, OpensWithTheStateAndEdit1Focused) {
         WriteSettings(row.settings);
         Open();
         Edit([&](TForm2& dialog) {
-            EXPECT_EQ(dialog.windowTitle(), "Строка");
+            EXPECT_EQ(dialog.windowTitle().toStdString(), TemplateDialogLayout.Title);
             EXPECT_EQ(dialog.Controls().Edit1->text(), row.edit1);
             EXPECT_EQ(dialog.Controls().Edit2->text(), row.edit2);
             EXPECT_EQ(dialog.Controls().Edit3->text(), row.edit3);
             EXPECT_EQ(dialog.focusWidget(), dialog.Controls().Edit1);
-            EXPECT_EQ(dialog.DialogModelName(), "ALFA");
+            EXPECT_EQ(dialog.Logic().DialogModelName(), "ALFA");
             dialog.reject();
         });
         Close();
@@ -206,7 +206,8 @@ TEST_F(TemplateDialog, TypingLimitsAndTheCodePage) {
         edit1->clear();
         QTest::keyClicks(edit1, QString(250, 'a'));
         EXPECT_EQ(edit1->text().size(), 200);
-        dialog.SetTexts({std::string(300, 'b'), "", ""});  // from the settings file: shown whole
+        dialog.View().SetBoxText(TemplateBox::Edit1,
+                                 std::string(300, 'b'));  // from the settings file: shown whole
         edit1->end(false);
         QTest::keyClicks(edit1, "c");
         EXPECT_EQ(edit1->text(), QString(300, 'b')) << "no typing past the limit";
@@ -263,10 +264,11 @@ TEST_F(TemplateDialog, LayoutScalesFromItsDesignDensity) {
         EXPECT_EQ(dialog.font().pixelSize(), scaled(14));
         EXPECT_TRUE(dialog.Controls().Button1->isDefault());
         EXPECT_EQ(dialog.Controls().Button3->toolTip(), "") << "its stored hint is not shown";
-        EXPECT_EQ(dialog.Controls().Edit1->toolTip(), "Строка-шаблон. Можно оставить пустой.");
-        EXPECT_EQ(dialog.Controls().Edit2->toolTip(),
-                  "Цвет модели. Допустимые значения - [0..35], пусто и \"RND\"");
-        EXPECT_EQ(dialog.Controls().Edit3->toolTip(), "Угол поворота. Диапазон - [0..360] и пусто.");
+        for (const char* box : {"Edit1", "Edit2", "Edit3"}) {
+            EXPECT_EQ(dialog.findChild<QWidget*>(box)->toolTip().toStdString(),
+                      TemplateDialogLayout.Control(box).Hint)
+                << box;
+        }
         EXPECT_TRUE(dialog.windowFlags() & Qt::WindowCloseButtonHint);
         EXPECT_FALSE(dialog.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
         const QRect before = dialog.Controls().Button2->geometry();
@@ -333,6 +335,45 @@ TEST_F(TemplateDialog, TheOffendingBoxIsSelectedSoTypingReplacesIt) {
         EXPECT_EQ(edit2->text(), "7");
         dialog.reject();
     });
+}
+
+}  // namespace
+}  // namespace korvalen::ui::qt::test
+
+namespace korvalen::ui::qt::test {
+namespace {
+
+// Centred on the main window, but the whole frame on the screen: at the left
+// edge, the centred dialog would begin left of it.
+TEST_F(TemplateDialog, OpensCentredOnTheMainWindowWithinTheWorkArea) {
+    const struct {
+        const char* name;
+        int left;
+        bool centred;  // the dialog fits centred on the main window
+    } rows[] = {{"left edge", 0, false}, {"left of the screen", -150, false}, {"middle", 600, true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        WriteSettings("[Position]\r\nLeft=" + std::to_string(row.left) + "\r\nTop=150\r\n");
+        TForm1& form = Open();
+        ShowActive();
+        const QRect main = form.frameGeometry();
+        QRect place;
+        Edit([&](TForm2& dialog) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+            place = dialog.frameGeometry();
+            dialog.reject();
+        });
+        const QRect work = form.screen()->availableGeometry();
+        EXPECT_TRUE(work.contains(place))
+            << place.x() << "," << place.y() << " " << place.width() << "x" << place.height();
+        EXPECT_LE(std::abs((place.top() + place.bottom()) - (main.top() + main.bottom())), 1);
+        if (row.centred) {
+            EXPECT_LE(std::abs((place.left() + place.right()) - (main.left() + main.right())), 1);
+        } else {
+            EXPECT_EQ(place.left(), work.left());
+        }
+        Close();
+    }
 }
 
 }  // namespace

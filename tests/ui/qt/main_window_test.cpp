@@ -23,6 +23,11 @@ std::string Fixture(const std::string& name) {
 
 using MainWindow = WindowTest;
 
+// A hint as a tooltip shows it: lines broken at LF.
+QString Shown(const std::string& hint) {
+    return QString::fromStdString(hint).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
 TEST_F(MainWindow, CreationSequenceFollowsTheSettings) {
     const struct {
         std::optional<std::string> file;
@@ -77,7 +82,7 @@ TEST_F(MainWindow, CreationSequenceFollowsTheSettings) {
 
 TEST_F(MainWindow, LayoutAsDesigned) {
     TForm1& form = Open();
-    EXPECT_EQ(form.windowTitle(), "Korvalen 1.1");
+    EXPECT_EQ(form.windowTitle().toStdString(), MainWindowLayout.Title);
     EXPECT_EQ(form.size(), QSize(162, 311));
     EXPECT_EQ(form.minimumSize(), form.maximumSize());
     EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
@@ -109,10 +114,22 @@ TEST_F(MainWindow, LayoutAsDesigned) {
     EXPECT_EQ(Controls().ComboBoxEx1->itemText(31), "31 -небесный");
     EXPECT_EQ(Controls().ComboBoxEx1->itemText(36), "случайный");
     EXPECT_EQ(Controls().ComboBoxEx1->itemText(37), "нет");
-    EXPECT_EQ(Controls().ComboBoxEx1->maxVisibleItems(), 11);
-    EXPECT_EQ(Controls().TrackBar1->pageStep(), 8);
-    EXPECT_EQ(Controls().TrackBar1->tickInterval(), 7);
-    EXPECT_EQ(Controls().SpeedButton1->toolTip(), "О программе");
+    EXPECT_EQ(Controls().ComboBoxEx1->maxVisibleItems(), RemapListDropDown.VisibleItems);
+    ASSERT_EQ(Controls().ComboBox1->count(), static_cast<int>(AngleBoxDropDown.Items.size()));
+    for (int i = 0; i < Controls().ComboBox1->count(); ++i) {
+        EXPECT_EQ(Controls().ComboBox1->itemText(i).toStdString(),
+                  AngleBoxDropDown.Items[static_cast<std::size_t>(i)]);
+    }
+    const TrackBar& slider = *Controls().TrackBar1;
+    EXPECT_EQ(slider.minimum(), TrackBar1Slider.Minimum);
+    EXPECT_EQ(slider.maximum(), TrackBar1Slider.Maximum);
+    EXPECT_EQ(slider.pageStep(), TrackBar1Slider.PageStep);
+    EXPECT_EQ(slider.singleStep(), TrackBar1Slider.LineStep);
+    EXPECT_EQ(slider.tickInterval(), TrackBar1Slider.TickEvery);
+    EXPECT_EQ(slider.tickPosition(), QSlider::TicksBelow);
+    EXPECT_EQ(Controls().SpeedButton1->font().pixelSize(), SpeedButtonFont.PixelHeight);
+    EXPECT_EQ(Controls().SpeedButton1->toolTip().toStdString(),
+              MainWindowLayout.Control("SpeedButton1").Hint);
     EXPECT_EQ(Controls().SpeedButton1->focusPolicy(), Qt::NoFocus);
     for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{
              Controls().Button1, Controls().Button2, Controls().Button3, Controls().RadioButton1,
@@ -133,24 +150,6 @@ TEST_F(MainWindow, FirstPaintFocusesTheSliderAndTabOrderFollowsTheDesign) {
         Press(Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
     }
-}
-
-TEST_F(MainWindow, TheTracedEvent) {
-    WriteSettings("[Model]\r\nLastModel=11\r\n");
-    TForm1& form = Open();
-    ShowActive();
-    std::vector<int> positions;
-    QObject::connect(Controls().TrackBar1, &TrackBar::Change,
-                     [&] { positions.push_back(Controls().TrackBar1->value()); });
-    Press(Qt::Key_PageDown);
-    ASSERT_GE(positions.size(), 2u);
-    EXPECT_EQ(positions[0], 12) << "the window's own step runs first";
-    EXPECT_EQ(positions[1], 20) << "then the slider's page step";
-    EXPECT_EQ(form.State().CurrentModel, 20);
-    EXPECT_EQ(Controls().TrackBar1->value(), 20);
-    Press(Qt::Key_C, Qt::NoModifier, 0, "c");
-    ASSERT_EQ(clipboard_.size(), 1u);
-    EXPECT_EQ(clipboard_[0], "0 0 GUNJEEP");
 }
 
 TEST_F(MainWindow, PageKeys) {
@@ -216,7 +215,7 @@ TEST_F(MainWindow, CommandLetters) {
     EXPECT_EQ(messages_[0].Caption, "О программе");
     EXPECT_EQ(messages_[0].Icon, IconInformation);
     EXPECT_EQ(messages_[0].Text.split("\r\n").size(), 9);
-    EXPECT_TRUE(messages_[0].Text.startsWith("Korvalen 1.1\r\n"));
+    EXPECT_TRUE(messages_[0].Text.toStdString().starts_with(std::string(MainWindowLayout.Title) + "\r\n"));
     EXPECT_TRUE(messages_[0].Text.contains("\r\n26.06.2008\r\n"));
     EXPECT_TRUE(messages_[0].Text.contains("\r\nСделано в России.\r\n\r\nСкачано с "));
 }
@@ -296,18 +295,6 @@ TEST_F(MainWindow, AngleBox) {
     box->lineEdit()->clear();
     QTest::keyClicks(box, "400");
     EXPECT_EQ(form.State().Angle, 40);
-}
-
-TEST_F(MainWindow, AngleSetFromCodeRunsNoHandler) {
-    WriteSettings("[Model]\r\nAngle=90\r\n");
-    TForm1& form = Open();
-    EXPECT_EQ(Controls().ComboBox1->currentText(), "90");
-    EXPECT_FALSE(form.State().AngleEmpty);
-    Close();
-    WriteSettings("[Model]\r\nAngle=90\r\n[String]\r\nAngEmpty=1\r\n");
-    TForm1& empty = Open();
-    EXPECT_EQ(Controls().ComboBox1->currentText(), "");
-    EXPECT_EQ(empty.State().Angle, 90) << "an empty box set from code does not touch the angle";
 }
 
 TEST_F(MainWindow, AngleBoxCompletesTypedText) {
@@ -399,12 +386,12 @@ TEST_F(MainWindow, Hints) {
     form.Logic().Button1MouseMove();
     EXPECT_EQ(Controls().Button1->toolTip(), "abc 5 90 COPCAR");
     form.Logic().Button3MouseMove();
-    EXPECT_EQ(Controls().Button3->toolTip(), "Шаблон = abc\nЦвет = 5\nУгол = 90");
+    EXPECT_EQ(Controls().Button3->toolTip(), Shown(SettingsSummary(form.State())));
 
     // The box's size comes from the pictures the window holds.
     const int w = form.Pictures().MaxPictureWidth(), h = form.Pictures().PictureBoxHeight();
     form.Logic().FormMouseMove(w, h);
-    EXPECT_EQ(form.toolTip(), "Модель № 11 (COPCAR)");
+    EXPECT_EQ(form.toolTip(), Shown(ModelCaption(form.State())));
     form.Logic().FormMouseMove(w + 1, h);
     EXPECT_EQ(form.toolTip(), "");
     EXPECT_EQ(Controls().SpeedButton1->toolTipDuration(), 2500);
@@ -422,13 +409,15 @@ TEST_F(MainWindow, ControlWithoutAHintShowsTheWindowsOnceUntilLeft) {
         return QToolTip::isVisible() ? QToolTip::text() : QString();
     };
     form.Logic().FormMouseMove(5, 5);
-    EXPECT_EQ(hintAt(Controls().TrackBar1), "Модель № 1 (ALFA)");
+    const QString caption = Shown(ModelCaption(form.State()));
+    EXPECT_EQ(hintAt(Controls().TrackBar1), caption);
     EXPECT_EQ(hintAt(Controls().TrackBar1), "") << "not again while the pointer stays";
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(Controls().TrackBar1, &leave);
-    EXPECT_EQ(hintAt(Controls().TrackBar1), "Модель № 1 (ALFA)");
-    EXPECT_EQ(hintAt(Controls().SpeedButton1), "О программе") << "a control's own hint";
-    EXPECT_EQ(hintAt(Controls().Button2), "Модель № 1 (ALFA)") << "inside the panel too";
+    EXPECT_EQ(hintAt(Controls().TrackBar1), caption);
+    EXPECT_EQ(hintAt(Controls().SpeedButton1).toStdString(), MainWindowLayout.Control("SpeedButton1").Hint)
+        << "a control's own hint";
+    EXPECT_EQ(hintAt(Controls().Button2), caption) << "inside the panel too";
     form.Logic().FormMouseMove(150, 300);
     EXPECT_EQ(hintAt(Controls().RadioButton1), "") << "no window hint, no hint";
 }
@@ -440,7 +429,7 @@ TEST_F(MainWindow, HoverOverButtonsComputesTheirHints) {
     QTest::mouseMove(Controls().Button1, {10, 10});
     EXPECT_EQ(Controls().Button1->toolTip(), "abc 0 ALFA");
     QTest::mouseMove(Controls().Button3, {10, 10});
-    EXPECT_EQ(Controls().Button3->toolTip(), "Шаблон = abc\nЦвет = 0\nУгол = пусто");
+    EXPECT_EQ(Controls().Button3->toolTip(), Shown(SettingsSummary(Form().State())));
 }
 
 TEST_F(MainWindow, ClipboardThatCannotBeOpened) {

@@ -5,6 +5,7 @@
 #include "core/bitmap_file.h"
 #include "core/catalogue.h"
 #include "tests/bitmap_builder.h"
+#include "tests/decoded_picture.h"
 #include "ui/qt/picture_set.h"
 #include "window_fixture.h"
 
@@ -95,7 +96,7 @@ TEST_F(Pictures, PixelsNoRunGivesTakeTheFirstColour) {
     std::ofstream(Dir() + "Data/ALFA.bmp", std::ios::binary) << bitmap.Bytes();
     TForm1& form = Open();
     ASSERT_TRUE(messages_.empty());
-    const QImage picture = form.Pictures().PictureOf(1).convertToFormat(QImage::Format_ARGB32);
+    const QImage picture = MaskedPicture(form.Pictures().PictureOf(1)).convertToFormat(QImage::Format_ARGB32);
     ASSERT_EQ(picture.size(), QSize(40, 40));
     EXPECT_EQ(qAlpha(picture.pixel(0, 39)), 0) << "the bottom row is the key colour";
     for (const QPoint at : {QPoint(0, 0), QPoint(20, 20), QPoint(39, 38), QPoint(4, 33), QPoint(9, 33)}) {
@@ -111,9 +112,9 @@ TEST_F(Pictures, LargestAllowedPictureIsShown) {
     EXPECT_EQ(form.Pictures().MaxPictureWidth(), MaxPictureSide);
 }
 
-// Plain 24-bit pictures are read without Qt's reader; what the window then
-// holds must be, pixel for pixel, what Qt's reader and the masking give:
-// rows padded to four bytes, stored from the bottom up or the top down, with
+// Plain 24-bit pictures, which Qt's reader reads right: what the window
+// holds must be, pixel for pixel, what Qt's reader and the masking give: rows
+// padded to four bytes, stored from the bottom up or the top down, with
 // every header size such files come with.
 TEST_F(Pictures, PlainTrueColourPicturesReadAsQtReadsThem) {
     const struct {
@@ -144,7 +145,8 @@ TEST_F(Pictures, PlainTrueColourPicturesReadAsQtReadsThem) {
         const QImage expected = MaskedPicture(QImage::fromData(QByteArray::fromStdString(files[i]), "BMP"));
         ASSERT_FALSE(expected.isNull()) << i;
         ASSERT_TRUE(read.Pictures[i]) << i;
-        const QImage& picture = *read.Pictures[i];
+        EXPECT_EQ(read.Pictures[i]->depth(), 24) << i << ": kept at the file's own depth";
+        const QImage picture = MaskedPicture(*read.Pictures[i]);
         EXPECT_EQ(picture.format(), expected.format()) << i;
         ASSERT_EQ(picture.size(), expected.size()) << i;
         for (int y = 0; y < picture.height(); ++y) {
@@ -152,6 +154,29 @@ TEST_F(Pictures, PlainTrueColourPicturesReadAsQtReadsThem) {
                 EXPECT_EQ(picture.pixel(x, y), expected.pixel(x, y))
                     << "row " << i << " at " << x << "," << y;
             }
+        }
+    }
+}
+
+// A kind Qt's own reader draws too dark: the window draws what the shared
+// decoder gives, the bottom-left colour left out, the box's grey showing.
+TEST_F(Pictures, DecodedPictureIsDrawnAsTheDecoderGivesIt) {
+    const korvalen::test::DecodedPicture file;
+    const std::string bytes = file.Bytes();
+    RemoveData();
+    for (std::int32_t model = 1; model <= ModelCount; ++model) {
+        std::ofstream(Dir() + "Data/" + std::string(ModelName(model)) + ".bmp", std::ios::binary) << bytes;
+    }
+    TForm1& form = Open();
+    ASSERT_TRUE(messages_.empty());
+    // Every picture the same size: the box fits it, with the picture at (0, 3).
+    const QImage shot = form.grab().toImage();
+    for (int y = 0; y < file.Height; ++y) {
+        for (int x = 2; x < file.Width; ++x) {
+            const std::optional<korvalen::test::Rgb> drawn = file.Drawn(x, y);
+            const QColor expected =
+                drawn ? QColor(drawn->red, drawn->green, drawn->blue) : QColor(128, 128, 128);
+            EXPECT_EQ(shot.pixelColor(x, y + 3), expected) << x << "," << y;
         }
     }
 }
@@ -167,7 +192,7 @@ TEST(PictureSet, PictureThatCannotBeHeldGivesNoImage) {
 }
 
 TEST(PictureSet, PlaceholderIsARedRingCrossedOnTransparentBlack) {
-    const QImage placeholder = QtPictureKit().Placeholder();
+    const QImage placeholder = MaskedPicture(QtPictureKit().Placeholder());
     ASSERT_EQ(placeholder.size(), QSize(60, 60));
     const QImage image = placeholder.convertToFormat(QImage::Format_ARGB32);
     EXPECT_EQ(qAlpha(image.pixel(0, 59)), 0);

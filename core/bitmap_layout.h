@@ -1,0 +1,116 @@
+#pragma once
+
+// What a Windows bitmap file's headers say, read once for the check and the
+// decoder, so that both take every field the same way.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace korvalen::bitmap {
+
+inline constexpr std::size_t FileHeaderSize = 14;
+inline constexpr std::uint32_t CoreHeaderSize = 12;  // the oldest header, with 16-bit sizes
+inline constexpr std::uint32_t Os2HeaderSize = 64;   // compression codes 3 and 4 mean other things there
+
+enum Compression : std::uint32_t { Rgb = 0, Rle8 = 1, Rle4 = 2, BitFields = 3 };
+
+class Bytes {
+public:
+    explicit Bytes(std::string_view bytes) : bytes_(bytes) {}
+    std::size_t Size() const { return bytes_.size(); }
+    bool Has(std::uint64_t offset, std::uint64_t count) const {
+        return offset <= bytes_.size() && count <= bytes_.size() - offset;
+    }
+    std::uint8_t U8(std::size_t at) const { return static_cast<std::uint8_t>(bytes_[at]); }
+    std::uint16_t U16(std::size_t at) const { return static_cast<std::uint16_t>(U8(at) | U8(at + 1) << 8); }
+    std::uint32_t U32(std::size_t at) const {
+        return static_cast<std::uint32_t>(U16(at)) | static_cast<std::uint32_t>(U16(at + 2)) << 16;
+    }
+    std::int32_t I32(std::size_t at) const { return static_cast<std::int32_t>(U32(at)); }
+    const unsigned char* Data() const { return reinterpret_cast<const unsigned char*>(bytes_.data()); }
+
+private:
+    std::string_view bytes_;
+};
+
+// What the header says, once it has been found sound and the colour masks
+// and table lie in the file before the pixels.
+struct Layout {
+    std::int64_t width = 0, height = 0;
+    bool topDown = false;
+    std::uint32_t headerSize = 0, bits = 0, compression = Rgb;
+    std::size_t tableStart = 0;  // the first colour entry
+    std::size_t entrySize = 4;   // the oldest header's entries have no fourth byte
+    std::size_t tableEnd = 0;    // where the masks and the colour table end
+    std::uint32_t colours = 0;   // entries in the colour table that are used
+    std::size_t dataOffset = 0;
+    // Red, green and blue of a pixel of more than 8 bits: the stored masks,
+    // or those the bit count implies.
+    std::array<std::uint32_t, 3> masks{};
+
+    bool RunLength() const { return compression == Rle8 || compression == Rle4; }
+    // The bytes one stored row takes, padded to four bytes.
+    std::uint64_t Stride() const { return (static_cast<std::uint64_t>(width) * bits + 31) / 32 * 4; }
+};
+
+std::optional<Layout> ReadLayout(const Bytes& file);
+
+// One run of pixels in a run-length file: count pixels from (x, row), rows
+// counted as stored, from the bottom. literal: the pixels are given one by
+// one from the byte at `at`; otherwise all of them come from the byte at `at`
+// (one index, or for 4 bits two that alternate).
+struct Run {
+    std::int64_t x = 0, row = 0, count = 0;
+    std::size_t at = 0;
+    bool literal = false;
+};
+
+// Walks the run-length codes: every run within the picture's rows and
+// columns, the codes ending with the end-of-picture code before the file
+// does. coded(run) hears of every run. False where the codes break a rule.
+template <typename Coded>
+bool WalkRuns(const Bytes& file, const Layout& layout, Coded coded) {
+    const std::int64_t width = layout.width, height = layout.height;
+    std::size_t at = layout.dataOffset;
+    std::int64_t x = 0, y = 0;
+    for (;;) {
+        if (!file.Has(at, 2)) return false;
+        const std::uint8_t count = file.U8(at), code = file.U8(at + 1);
+        at += 2;
+        if (count > 0) {  // count pixels of one index (or two alternating, for 4 bits)
+            if (y >= height || x + count > width) return false;
+            coded(Run{x, y, count, at - 1, false});
+            x += count;
+            continue;
+        }
+        switch (code) {
+            case 0:  // end of row
+                x = 0;
+                ++y;
+                break;
+            case 1:  // end of picture
+                return true;
+            case 2:  // move right and on by rows
+                if (!file.Has(at, 2)) return false;
+                x += file.U8(at);
+                y += file.U8(at + 1);
+                at += 2;
+                if (x > width || y > height) return false;
+                break;
+            default: {  // code pixels given one by one, padded to a 16-bit boundary
+                if (y >= height || x + code > width) return false;
+                std::size_t length = layout.bits == 8 ? code : (code + 1u) / 2u;
+                length += length & 1u;
+                if (!file.Has(at, length)) return false;
+                coded(Run{x, y, code, at, true});
+                at += length;
+                x += code;
+            }
+        }
+    }
+}
+
+}  // namespace korvalen::bitmap
