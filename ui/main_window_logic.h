@@ -29,6 +29,13 @@ inline constexpr std::uint16_t F1 = 0x70;
 // The modifier keys held with a key, as a set of these bits.
 enum KeyModifier : unsigned { ModShift = 1, ModCtrl = 2, ModAlt = 4, ModWin = 8 };
 
+// Windows makes a key pressed with Alt a system key: the window's key handler
+// sees it, and no control types its character. Alt with Ctrl is how Windows
+// reports AltGr, which types.
+constexpr bool IsSystemKey(unsigned modifiers) {
+    return (modifiers & (ModAlt | ModCtrl)) == ModAlt;
+}
+
 // Which control has the keyboard focus, as far as the key table cares.
 enum class Focused { AngleBox, Other };
 

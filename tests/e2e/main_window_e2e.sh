@@ -74,6 +74,7 @@ traced_line "0 0 GUNJEEP" "clipboard holds"
 [ "$(xclip -o -selection primary)" = "0 0 GUNJEEP" ] ||
   fail "the primary selection, for the middle button, holds '$(xclip -o -selection primary)'"
 
+tab_cycle_step fast
 picture_box_step
 dialog_filled_in_step tpl "tpl 7 90 GUNJEEP"
 invalid_remap_step Tab ctrl+a
@@ -94,6 +95,9 @@ step "Alt+X closes with exit code 0 and the settings are saved"
 xdotool key alt+Cyrillic_che   # the X key
 saved_on_close LastModel=20 SearchMode=2 Left=200 Top=150 String=tpl Remap=7 Angle=90
 setxkbmap -layout us
+
+start
+alt_x_in_the_cleared_angle_box_step
 
 step "first start without Settings.ini: the default place is saved as it is"
 rm "$folder/Settings.ini"

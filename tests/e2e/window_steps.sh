@@ -193,6 +193,77 @@ invalid_remap_step() {
   ! xdotool search --onlyvisible --name '^Строка$' >/dev/null || fail "Esc did not cancel"
 }
 
+# The controls that Tab walks, with their places in the window's client area
+# (left top width height), as the window's description has them.
+declare -A control_place=(
+  [angle]="72 32 57 24" [template]="72 64 81 25" [copy]="72 96 81 25" [slider]="5 140 150 30"
+  [remaps]="8 173 145 25" [fast]="16 216 113 17" [slow]="16 232 113 17" [any]="16 248 113 17"
+  [random]="14 271 132 25")
+# looks_changed BEFORE AFTER NAME: the control NAME looks different in the two
+# screenshots of the window; compared a pixel inside each edge, where the
+# radio buttons' places meet.
+looks_changed() {
+  local x y w h
+  read -r x y w h <<<"${control_place[$3]}"
+  [ "$(compare -metric AE -crop "$((w - 2))x$((h - 2))+$((x + 1))+$((y + 1))" "$1" "$2" null: 2>&1)" != 0 ]
+}
+# changed_controls BEFORE AFTER: the controls that look different.
+changed_controls() {
+  local name
+  for name in "${!control_place[@]}"; do
+    if looks_changed "$1" "$2" "$name"; then echo "$name"; fi
+  done | sort | tr '\n' ' '
+}
+
+# tab_cycle_step RADIO: with the focus on the slider, Tab walks the controls in
+# the designed order, the checked radio button RADIO (fast, slow, any) among
+# them, twice round, the first round as the second. A Tab changes how the
+# control it leaves and the one it reaches look, and no other; a control that
+# keeps the look it had with the focus (Wine's angle box keeps its text
+# selected) is to look as it did then.
+tab_cycle_step() {
+  step "Tab twice round from the slider, the checked radio button in both rounds"
+  local cycle=(remaps "$1" random angle template copy slider) previous=slider next round name changed
+  xdotool windowactivate --sync "$window"
+  xdotool mousemove 0 0  # no hint over the controls
+  sleep 0.5
+  import -window "$window" "$work/tab-before.png"
+  for round in 1 2; do
+    for next in "${cycle[@]}"; do
+      xdotool key Tab
+      sleep 0.4
+      import -window "$window" "$work/tab-after.png"
+      changed=$(changed_controls "$work/tab-before.png" "$work/tab-after.png")
+      if [[ " $changed" != *" $next "* ]]; then
+        [ -f "$work/tab-$next.png" ] && ! looks_changed "$work/tab-$next.png" "$work/tab-after.png" "$next" ||
+          fail "round $round: Tab from $previous did not reach $next (changed: $changed)"
+      fi
+      for name in $changed; do
+        [ "$name" = "$previous" ] || [ "$name" = "$next" ] ||
+          fail "round $round: Tab from $previous to $next changed $name too"
+      done
+      cp "$work/tab-after.png" "$work/tab-$next.png"
+      mv "$work/tab-after.png" "$work/tab-before.png"
+      previous=$next
+    done
+  done
+}
+
+# With the cleared angle box focused, Alt+X closes and types nothing into the
+# box, so the empty angle is saved. The window is to be open, at its place.
+alt_x_in_the_cleared_angle_box_step() {
+  step "Alt+X in the cleared angle box: the angle saved empty"
+  xdotool windowactivate --sync "$window"
+  xdotool mousemove --window "$window" 90 44 click 1
+  sleep 0.3
+  xdotool key ctrl+a BackSpace
+  sleep 0.3
+  xdotool key alt+x
+  ended "Alt+X in the cleared angle box"
+  saved AngEmpty=1 "Alt+X in the cleared angle box"
+  xdotool mousemove 0 0
+}
+
 # The main window's frame moved to the screen's left edge, the dialog opened
 # over it lies wholly on the screen; the window then goes back where it was.
 dialog_at_the_left_edge_step() {

@@ -38,6 +38,7 @@ grep -q 'minimum size: 162 by 311' <<<"$hints" && grep -q 'maximum size: 162 by 
 step "Page Down, then C: the line of the traced event, after the saved template"
 # Code page 1251 text marked Russian reaches a Unicode reader as Cyrillic.
 traced_line "ж 0 0 GUNJEEP" "clipboard holds"
+tab_cycle_step fast
 
 step "Tab to the closed remap list, Down twice, C: the line has the remap the list shows"
 xdotool key Tab
@@ -74,6 +75,26 @@ xdotool key s                  # slow mode
 sleep 0.2
 xdotool key alt+x
 saved_on_close LastModel=20 SearchMode=2 Left=200 Top=150 'String=ж tpl' Remap=7 Angle=90
+start
+alt_x_in_the_cleared_angle_box_step
+
+# Wine reads the keyboard's layout as it starts: under a Russian layout
+# chosen before, even a plain Win32 program gets wrong key codes.
+step "command letters and Alt+X under a Russian layout chosen after the start"
+start
+setxkbmap -layout ru
+sleep 0.3
+printf 'cleared' | xclip -selection clipboard
+sleep 0.2
+xdotool key Cyrillic_a         # the F key: fast mode
+xdotool key Cyrillic_es        # the C key: copy
+sleep 0.3
+line=$(xclip -o -selection clipboard)
+[ "$line" = "ж tpl 7 GUNJEEP" ] || fail "clipboard after the Russian C holds '$line'"
+xdotool key alt+Cyrillic_che   # the X key
+ended "the Russian Alt+X"
+saved SearchMode=1 "the Russian F"
+setxkbmap -layout us
 
 # hold [--share]: another program holds Settings.ini from now until
 # release_hold, sharing nothing, or (--share) letting others read, write and

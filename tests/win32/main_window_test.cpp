@@ -7,6 +7,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <utility>
@@ -352,6 +353,48 @@ TEST(Win32Window, AngleBoxItemsTextAndCompletion) {
     EXPECT_EQ(fixture.form->State().Angle, 1);
 }
 
+// Only a typed character completes: Ctrl+A selects the whole text, changes
+// neither it nor the angle, and checks "Любая" as A with any modifier does.
+TEST(Win32Window, CtrlAInTheAngleBoxSelectsItsTextAndCompletesNothing) {
+    WindowFixture fixture;
+    HWND box = fixture.form->Controls().ComboBox1;
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetComboBoxInfo(box, &info));
+    HWND edit = info.hwndItem;
+    const auto text = [box] {
+        wchar_t shown[16] = {};
+        GetWindowTextW(box, shown, 16);
+        return std::wstring(shown);
+    };
+    const auto selection = [box] {
+        DWORD start = 0, end = 0;
+        SendMessageW(box, CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        return std::pair(start, end);
+    };
+    SetFocus(edit);
+    SendMessageW(edit, EM_SETSEL, 0, -1);
+    PostMessageW(edit, WM_CHAR, L'1', 1);
+    Pump(*fixture.form);
+    ASSERT_EQ(text(), L"180");
+    PostMessageW(edit, WM_CHAR, VK_BACK, 1);
+    Pump(*fixture.form);
+    ASSERT_EQ(text(), L"1");
+    {
+        HeldKeys held({VK_CONTROL});
+        Key(*fixture.form, edit, 'A');
+    }
+    EXPECT_EQ(text(), L"1");
+    EXPECT_EQ(selection(), std::pair(DWORD{0}, DWORD{1}));
+    EXPECT_EQ(fixture.form->State().Angle, 1);
+    EXPECT_EQ(fixture.form->State().SearchMode, 3);
+    // The next character replaces the whole text.
+    PostMessageW(edit, WM_CHAR, L'5', 1);
+    Pump(*fixture.form);
+    EXPECT_EQ(text(), L"5");
+    EXPECT_EQ(fixture.form->State().Angle, 5);
+}
+
 TEST(Win32Window, FontsOfTheWindowAndTheSpeedButton) {
     WindowFixture fixture;
     auto font = reinterpret_cast<HFONT>(SendMessageW(fixture.form->Controls().Button1, WM_GETFONT, 0, 0));
@@ -569,6 +612,65 @@ TEST(Win32Window, HintsWaitHalfASecondShowForTwoAndAHalfAndFallBackOnTheWindows)
     EXPECT_EQ(fixture.form->HintFor(c.Button1), "0 0 COPCAR");
     SendMessageW(c.Button3, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
     EXPECT_EQ(fixture.form->HintFor(c.Button3), SettingsSummary(fixture.form->State()));
+}
+
+// Runs the window's messages for up to milliseconds, or until done(); the
+// milliseconds it took.
+template <class Done>
+DWORD PumpFor(TForm1& form, DWORD milliseconds, Done done) {
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < milliseconds && !done()) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+        Pump(form);
+    }
+    return GetTickCount() - start;
+}
+
+// Moves the pointer as the mouse does, to a place in window's client area.
+void PointerTo(HWND window, POINT place) {
+    ClientToScreen(window, &place);
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = MulDiv(place.x, 65536, GetSystemMetrics(SM_CXSCREEN));
+    input.mi.dy = MulDiv(place.y, 65536, GetSystemMetrics(SM_CYSCREEN));
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &input, sizeof input);
+}
+
+// The window's surface is a tool of the hints too (for the picture box), so
+// the pointer nearly always crosses one tool on its way to another; a hint
+// still waits its half second from the pointer's arrival. Load on the
+// machine only makes the wait longer.
+TEST(Win32Window, EveryHintWaitsHalfASecondHoweverThePointerComes) {
+    const struct {
+        const char* name;
+        POINT restOn;  // in the client area; {-1, -1}: outside, straight on
+    } rows[] = {
+        {"straight from outside", {-1, -1}},
+        {"after resting on the window's surface", {100, 130}},
+        {"after resting on the picture box", {20, 20}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        WindowFixture fixture(Place200);
+        HWND window = fixture.form->Handle();
+        HWND hints = fixture.form->Controls().Hints;
+        ASSERT_NE(hints, nullptr);
+        const auto shown = [hints] { return IsWindowVisible(hints) != FALSE; };
+        PointerTo(window, {-150, -100});
+        PumpFor(*fixture.form, 800, [] { return false; });
+        ASSERT_FALSE(shown());
+        if (row.restOn.x >= 0) {
+            PointerTo(window, row.restOn);
+            PumpFor(*fixture.form, 40, [] { return false; });
+        }
+        const RECT button = PlaceInClient(window, fixture.form->Controls().Button1);
+        PointerTo(window, {(button.left + button.right) / 2, (button.top + button.bottom) / 2});
+        const DWORD waited = PumpFor(*fixture.form, 2000, shown);
+        EXPECT_TRUE(shown());
+        EXPECT_GE(waited, 450u) << "the hint came after " << waited << " ms";
+        std::printf("%s: the hint came after %lu ms\n", row.name, static_cast<unsigned long>(waited));
+    }
 }
 
 // The real clipboard: code page 1251 text, marked Russian, which Windows

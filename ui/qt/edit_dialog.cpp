@@ -11,6 +11,7 @@
 #include "ui/qt/design_font.h"
 #include "ui/qt/hint_style.h"
 #include "ui/qt/message_box.h"
+#include "ui/qt/physical_keys.h"
 #include "ui/qt/work_area.h"
 #include "ui_edit_dialog.h"
 
@@ -47,6 +48,7 @@ TForm2::TForm2(QWidget* owner, TemplateDialogLogic& logic)
         ui_->Edit1->setMaxLength(std::max(TypedTemplateLimit, static_cast<int>(text.size())));
     });
     for (const TemplateBox box : {TemplateBox::Edit1, TemplateBox::Edit2, TemplateBox::Edit3}) {
+        TypeNoSystemKeys(*Box(box));
         connect(Box(box), &QLineEdit::textEdited, this,
                 [this, box](const QString& text) { logic_.EditChange(box, text.toStdString()); });
     }

@@ -109,6 +109,9 @@ void TForm1::SetUpControls() {
     ui_->ComboBoxEx1->setModel(remaps);
     ui_->ComboBoxEx1->setCurrentIndex(-1);  // no selection until the settings give one
     ShowCaptionStart(*ui_->ComboBoxEx1);
+    // The combo boxes hand keys on to their edit boxes themselves.
+    TypeNoSystemKeys(*ui_->ComboBox1);
+    TypeNoSystemKeys(*ui_->ComboBoxEx1);
 
     // Radios belong to the window but lie over the panel.
     for (QWidget* radio : {ui_->RadioButton1, ui_->RadioButton2, ui_->RadioButton3}) radio->raise();
@@ -306,18 +309,12 @@ std::uint16_t VirtualKey(const QKeyEvent& event) {
     }
 }
 
-unsigned Modifiers(const QKeyEvent& event) {
-    const Qt::KeyboardModifiers held = event.modifiers();
-    return (held & Qt::ShiftModifier ? ModShift : 0u) | (held & Qt::ControlModifier ? ModCtrl : 0u) |
-           (held & Qt::AltModifier ? ModAlt : 0u) | (held & Qt::MetaModifier ? ModWin : 0u);
-}
-
 }  // namespace
 
 void TForm1::FormKeyDown(const QKeyEvent& event) {
     const std::uint16_t key = VirtualKey(event);
     if (key == 0) return;
-    logic_.FormKeyDown(key, Modifiers(event),
+    logic_.FormKeyDown(key, HeldModifiers(event),
                        QApplication::focusWidget() == ui_->ComboBox1 ? Focused::AngleBox : Focused::Other);
 }
 

@@ -56,8 +56,7 @@ bool AngleBox::Focused() const {
 
 std::optional<std::string> AngleBox::OnCommand(WORD code) {
     if (code == CBN_EDITCHANGE) {
-        Complete();
-        deleting_ = false;
+        if (typing_) Complete();
         return Text();
     }
     if (code != CBN_SELCHANGE) return std::nullopt;
@@ -72,7 +71,6 @@ std::optional<std::string> AngleBox::OnCommand(WORD code) {
 }
 
 void AngleBox::Complete() {
-    if (deleting_) return;
     const std::wstring typed = WindowText(box_);
     if (typed.empty()) return;
     DWORD start = 0, end = 0;
@@ -90,20 +88,18 @@ void AngleBox::Complete() {
     SendMessageW(box_, CB_SETEDITSEL, 0, MAKELPARAM(typed.size(), -1));
 }
 
-// Which edits remove text, seen before the edit box acts on them.
+// The box reports each change of its text while the edit box handles the
+// message that made it. Wine's edit box reports Ctrl+A's selection as a
+// change; control characters (Backspace, Ctrl+A, Ctrl+Backspace) type nothing.
 LRESULT CALLBACK AngleBox::EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                     DWORD_PTR data) {
     auto* self = reinterpret_cast<AngleBox*>(data);
-    switch (message) {
-        case WM_KEYDOWN:
-            if (wParam == VK_DELETE) self->deleting_ = true;
-            break;
-        case WM_CHAR: self->deleting_ = wParam == VK_BACK; break;
-        case WM_CUT:
-        case WM_CLEAR: self->deleting_ = true; break;
-        default: break;
-    }
-    return DefSubclassProc(edit, message, wParam, lParam);
+    if (message != WM_CHAR || wParam < 0x20 || wParam == 0x7F)
+        return DefSubclassProc(edit, message, wParam, lParam);
+    self->typing_ = true;
+    const LRESULT result = DefSubclassProc(edit, message, wParam, lParam);
+    self->typing_ = false;
+    return result;
 }
 
 }  // namespace korvalen::ui::win32

@@ -10,7 +10,8 @@ namespace korvalen::ui::win32 {
 
 // The angle box (ComboBox1): an editable list of the four right angles.
 // Typed text is completed against the items, the completed part selected so
-// typing goes on over it; removing text completes nothing.
+// typing goes on over it. Only a typed character completes: removing,
+// pasting or selecting text (Ctrl+A) leaves the text as it is.
 class AngleBox {
 public:
     // Made as the window's control id at its described place.
@@ -34,7 +35,7 @@ private:
 
     HWND box_ = nullptr;
     HWND edit_ = nullptr;
-    bool deleting_ = false;  // the last edit removed text
+    bool typing_ = false;  // a typed character is being put into the edit box
 };
 
 }  // namespace korvalen::ui::win32

@@ -21,6 +21,10 @@ HWND CreateHintWindow(HWND owner) {
         CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!hints) return nullptr;
     SendMessageW(hints, TTM_SETDELAYTIME, TTDT_INITIAL, HintTiming::WakeUpDelay);
+    // The tooltip waits only its reshow delay (a fifth of the initial one by
+    // default) when the pointer goes from one tool to another; the window's
+    // surface is a tool, which the pointer nearly always crosses first.
+    SendMessageW(hints, TTM_SETDELAYTIME, TTDT_RESHOW, HintTiming::WakeUpDelay);
     SendMessageW(hints, TTM_SETDELAYTIME, TTDT_AUTOPOP, HintTiming::Duration);
     SendMessageW(hints, TTM_SETMAXTIPWIDTH, 0, HintTiming::MaxWidth);
     return hints;

@@ -182,6 +182,23 @@ TEST_F(TemplateDialog, EnterInAnyBoxPressesYes) {
     }
 }
 
+TEST_F(TemplateDialog, AltWithALetterTypesNothingInTheBoxes) {
+    Open();
+    Edit([&](TForm2& dialog) {
+        for (QLineEdit* box : {dialog.Controls().Edit1, dialog.Controls().Edit2, dialog.Controls().Edit3}) {
+            SCOPED_TRACE(box->objectName().toStdString());
+            box->setFocus();
+            box->setText("5");
+            QTest::keyClick(box, Qt::Key_S, Qt::AltModifier);
+            QTest::keyClick(box, Qt::Key_7, Qt::AltModifier | Qt::ShiftModifier);
+            EXPECT_EQ(box->text(), "5");
+            QTest::keyClick(box, Qt::Key_S);
+            EXPECT_EQ(box->text(), "5s") << "typed without Alt";
+        }
+        dialog.reject();
+    });
+}
+
 TEST_F(TemplateDialog, HelpPreviewsTheBoxesAsTheyStand) {
     WriteSettings("[Model]\r\nLastModel=50\r\n");
     TForm1& form = Open();

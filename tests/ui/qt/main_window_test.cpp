@@ -139,16 +139,38 @@ TEST_F(MainWindow, LayoutAsDesigned) {
 }
 
 TEST_F(MainWindow, FirstPaintFocusesTheSliderAndTabOrderFollowsTheDesign) {
-    Open();
-    ShowActive();
-    EXPECT_EQ(QApplication::focusWidget(), Controls().TrackBar1);
-    Controls().ComboBox1->setFocus();
-    const QWidget* expected[] = {Controls().Button3,     Controls().Button1,      Controls().TrackBar1,
-                                 Controls().ComboBoxEx1, Controls().RadioButton1, Controls().Button2,
-                                 Controls().ComboBox1};
-    for (const QWidget* next : expected) {
-        Press(Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
+    const struct {
+        const char* settings;
+        int checkedRadio;
+    } rows[] = {
+        {"", 1},
+        {"[SearchMode]\r\nSearchMode=3\r\n", 3},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.checkedRadio);
+        WriteSettings(row.settings);
+        Open();
+        ShowActive();
+        EXPECT_EQ(QApplication::focusWidget(), Controls().TrackBar1);
+        QRadioButton* radios[] = {Controls().RadioButton1, Controls().RadioButton2, Controls().RadioButton3};
+        const QWidget* cycle[] = {Controls().ComboBoxEx1, radios[row.checkedRadio - 1], Controls().Button2,
+                                  Controls().ComboBox1,   Controls().Button3,           Controls().Button1,
+                                  Controls().TrackBar1};
+        // Every cycle the same, the first one included.
+        for (int round = 1; round <= 2; ++round) {
+            for (const QWidget* next : cycle) {
+                Press(Qt::Key_Tab);
+                EXPECT_EQ(ControlWithFocus(), next)
+                    << "round " << round << ": " << next->objectName().toStdString() << ", not "
+                    << (ControlWithFocus() ? ControlWithFocus()->objectName().toStdString() : "none");
+            }
+        }
+        // And backwards.
+        for (auto next = std::rbegin(cycle) + 1; next != std::rend(cycle); ++next) {
+            Press(Qt::Key_Backtab, Qt::ShiftModifier);
+            EXPECT_EQ(ControlWithFocus(), *next) << "Shift+Tab: " << (*next)->objectName().toStdString();
+        }
+        Close();
     }
 }
 
@@ -229,6 +251,60 @@ TEST_F(MainWindow, LetterInTheAngleBoxRunsItsCommandAndIsTyped) {
     EXPECT_EQ(form.State().SearchMode, 2);
     EXPECT_EQ(Controls().ComboBox1->currentText(), "0s");
     EXPECT_EQ(form.State().Angle, 0) << "0s does not read; the last angle stays";
+}
+
+// Alt with a key is a Windows system key: the command runs, nothing is typed.
+TEST_F(MainWindow, AltWithALetterRunsItsCommandAndTypesNothing) {
+    const struct {
+        const char* name;
+        bool inAngleBox;  // else in the remap list
+        Qt::KeyboardModifiers modifiers;
+        int key;
+        quint32 scanCode;
+        const char* text;
+        std::int32_t searchMode;
+        const char* angleText;
+    } rows[] = {
+        {"Alt+S in the angle box", true, Qt::AltModifier, Qt::Key_S, 39, "s", 2, ""},
+        {"Shift+Alt+A in the angle box", true, Qt::AltModifier | Qt::ShiftModifier, Qt::Key_A, 38, "A", 3,
+         ""},
+        {"Alt+1 in the angle box", true, Qt::AltModifier, Qt::Key_1, 10, "1", 1, ""},
+        {"Alt+S under a Russian layout", true, Qt::AltModifier, 0x42B, 39, "ы", 2, ""},
+        {"S alone is typed", true, Qt::NoModifier, Qt::Key_S, 39, "s", 2, "s"},
+        {"Alt+S in the remap list", false, Qt::AltModifier, Qt::Key_S, 39, "s", 2, "0"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        WriteSettings("");
+        TForm1& form = Open();
+        ShowActive();
+        QComboBox* box = row.inAngleBox ? Controls().ComboBox1 : Controls().ComboBoxEx1;
+        box->setFocus();
+        if (row.inAngleBox) box->lineEdit()->clear();
+        box->lineEdit()->end(false);
+        const QString before = box->currentText();
+        Press(row.key, row.modifiers, row.scanCode, QString::fromUtf8(row.text));
+        EXPECT_EQ(form.State().SearchMode, row.searchMode);
+        EXPECT_EQ(Controls().ComboBox1->currentText(), row.angleText);
+        if (!row.inAngleBox) {
+            EXPECT_EQ(box->currentText(), before);
+        }
+        EXPECT_EQ(form.State().AngleEmpty, std::string_view(row.angleText).empty());
+        Close();
+    }
+}
+
+TEST_F(MainWindow, AltXInTheClearedAngleBoxKeepsTheAngleEmpty) {
+    TForm1& form = Open();
+    ShowActive();
+    Controls().ComboBox1->setFocus();
+    Controls().ComboBox1->lineEdit()->selectAll();
+    Press(Qt::Key_Backspace);
+    ASSERT_TRUE(form.State().AngleEmpty);
+    Press(Qt::Key_X, Qt::AltModifier, 53, "x");
+    EXPECT_FALSE(form.isVisible());
+    Close();
+    EXPECT_NE(ReadSettings().find("AngEmpty=1\r\n"), std::string::npos) << ReadSettings();
 }
 
 TEST_F(MainWindow, RandomChoiceFromNoneClearsRemapEmpty) {

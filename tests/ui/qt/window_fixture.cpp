@@ -78,4 +78,13 @@ void WindowTest::Press(int key, Qt::KeyboardModifiers modifiers, quint32 scanCod
     QApplication::sendEvent(window, &release);
 }
 
+QWidget* WindowTest::ControlWithFocus() const {
+    QWidget* widget = QApplication::focusWidget();
+    while (widget && widget->parentWidget() && widget->parentWidget() != form_.get() &&
+           widget->parentWidget() != form_->Controls().Panel1) {
+        widget = widget->parentWidget();
+    }
+    return widget;
+}
+
 }  // namespace korvalen::ui::qt::test

@@ -42,6 +42,8 @@ protected:
     // Sends a key to the focused control, as the keyboard would.
     void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, quint32 scanCode = 0,
                const QString& text = {});
+    // The window's control that has the focus, or holds the part that has it.
+    QWidget* ControlWithFocus() const;
 
     std::vector<ShownMessage> messages_;
     std::vector<QString> clipboard_;
