@@ -1,7 +1,9 @@
 // One start of a window under Wine, up to its first paint: the program's
 // main window over a program folder, a bare Win32 window of the same size
-// and style, or that window with the main window's common controls alone. Prints the microseconds from the
-// process's creation to the end of the first paint, then ends at once (nothing is saved).
+// and style, or that window with the main window's common controls alone.
+// Each control is a window of its own, which paints after the main window:
+// the start ends once every window has painted. Prints the microseconds from
+// the process's creation to then, and ends at once (nothing is saved).
 //
 //   window_startup_probe korvalen FOLDER\   |   window_startup_probe bare   |   window_startup_probe controls
 #include <windows.h>
@@ -26,7 +28,15 @@ long long MicrosSinceProcessStart() {
     return (ticks(now) - ticks(created)) / 10;
 }
 
-[[noreturn]] void Report() {
+// After the main window's own paint: the paint of every window of the
+// thread that still has to paint, and then the report. Only paint messages
+// are taken, so nothing a window leaves for after its paint runs.
+[[noreturn]] void ReportOnceAllPainted() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE | PM_QS_PAINT)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
     std::printf("%lld\n", MicrosSinceProcessStart());
     std::fflush(stdout);
     ExitProcess(0);
@@ -38,7 +48,7 @@ LRESULT CALLBACK BareProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         HDC dc = BeginPaint(window, &paint);
         FillRect(dc, &paint.rcPaint, GetSysColorBrush(COLOR_BTNFACE));
         EndPaint(window, &paint);
-        Report();
+        return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);
 }
@@ -116,12 +126,7 @@ int Bare(bool withControls) {
     if (withControls) AddControls(window);
     ShowWindow(window, SW_SHOWNORMAL);
     UpdateWindow(window);
-    MSG message;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-    return 0;
+    ReportOnceAllPainted();
 }
 
 int Korvalen(const std::string& folder) {
@@ -131,7 +136,7 @@ int Korvalen(const std::string& folder) {
     korvalen::ui::win32::TForm1 form(std::move(environment));
     // Shown and painted at once (UpdateWindow), as the bare window is.
     form.Show();
-    Report();
+    ReportOnceAllPainted();
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The Windows window's start to its first paint under Wine, with the 64 sample
-# pictures, against a bare Win32 window of the same size and style started
-# the same way (the same program, by wine, on the same X server), alternating
-# runs so that load on the shared machine falls on both alike. Goal: at most
+# The Windows window's start under Wine, with the 64 sample pictures, until it
+# and each of its controls (a window of its own) has painted, against a bare
+# Win32 window of the same size and style started the same way (the same
+# program, by wine, on the same X server), alternating runs so that load on
+# the shared machine falls on both alike. Goal: at most
 # 1.2 times the bare window. A third program, the bare window with the main
 # window's common controls alone, shows what those controls cost by themselves.
 #
@@ -71,5 +72,5 @@ report() {
     printf "  the bare window with the same common controls alone: %.1f ms, %.2f of the bare window; korvalen %.2f of it\n", c / 1000, c / b, k / c }'
 }
 echo "== $runs alternating runs each, medians"
-report wall "whole run (wine start to first paint and exit)"
-report inside "process start to first paint"
+report wall "whole run (wine start to every window painted, and exit)"
+report inside "process start to every window painted"

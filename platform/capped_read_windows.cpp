@@ -13,7 +13,7 @@ CappedRead ReadFileUpTo(const std::string& path, std::uint64_t limit) {
     if (!GetFileSizeEx(file.Get(), &size)) return {};
     const auto bytes = static_cast<std::uint64_t>(size.QuadPart);
     if (bytes > limit) return {CappedRead::TooLarge, {}};
-    CappedRead result{CappedRead::Read, std::string(static_cast<std::size_t>(bytes), '\0')};
+    CappedRead result{CappedRead::Read, ReadBytes(static_cast<std::size_t>(bytes))};
     // The size as read above, all of it: a file that shrank meanwhile is not
     // the file that was measured.
     std::size_t filled = 0;

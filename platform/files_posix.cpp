@@ -67,16 +67,33 @@ bool DirectoryExists(const std::string& path) {
 
 namespace {
 
+template <typename Bytes>
 struct FileRead {
     bool regular = false;  // a regular file, or a link to one
-    std::optional<std::string> bytes;
+    std::optional<Bytes> bytes;
     int error = 0;          // why a regular file was not read
     bool tooLarge = false;  // over the limit, so not read
 };
 
+// Room for size bytes, and the first size of them kept: a string, whose
+// contents are cleared first, or bytes that the read alone writes.
+void MakeRoom(std::string& bytes, std::size_t size) {
+    bytes.assign(size, '\0');
+}
+void MakeRoom(ReadBytes& bytes, std::size_t size) {
+    bytes = ReadBytes(size);
+}
+void KeepFirst(std::string& bytes, std::size_t size) {
+    bytes.resize(size);
+}
+void KeepFirst(ReadBytes& bytes, std::size_t size) {
+    bytes.Truncate(size);
+}
+
 // Only a regular file is read, and only the bytes it holds when opened: a
 // FIFO would block the open, and a device such as /dev/zero never ends.
-FileRead ReadRegularFile(const std::string& path, std::uint64_t limit = UINT64_MAX) {
+template <typename Bytes = std::string>
+FileRead<Bytes> ReadRegularFile(const std::string& path, std::uint64_t limit = UINT64_MAX) {
     // Without O_NONBLOCK, opening a FIFO waits for a writer that never comes.
     FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat info {};
@@ -86,7 +103,8 @@ FileRead ReadRegularFile(const std::string& path, std::uint64_t limit = UINT64_M
     }
     if (fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return {};
     if (static_cast<std::uint64_t>(info.st_size) > limit) return {true, std::nullopt, 0, true};
-    std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
+    Bytes bytes;
+    MakeRoom(bytes, static_cast<std::size_t>(info.st_size));
     std::size_t filled = 0;
     while (filled < bytes.size()) {
         const ssize_t count = read(file.Get(), bytes.data() + filled, bytes.size() - filled);
@@ -97,7 +115,7 @@ FileRead ReadRegularFile(const std::string& path, std::uint64_t limit = UINT64_M
         if (count == 0) break;  // it shrank since it was opened
         filled += static_cast<std::size_t>(count);
     }
-    bytes.resize(filled);
+    KeepFirst(bytes, filled);
     return {true, std::move(bytes)};
 }
 
@@ -173,7 +191,7 @@ std::string FolderNotPrivate(const std::string& folder) {
 }
 
 CappedRead ReadFileUpTo(const std::string& path, std::uint64_t limit) {
-    FileRead file = ReadRegularFile(path, limit);
+    FileRead file = ReadRegularFile<ReadBytes>(path, limit);
     if (file.tooLarge) return {CappedRead::TooLarge, {}};
     if (!file.bytes) return {};
     return {CappedRead::Read, std::move(*file.bytes)};

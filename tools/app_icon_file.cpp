@@ -1,11 +1,14 @@
 // Writes the program's icon, as the Linux window draws it: into a Windows
 // icon file, one 48 x 48 image of 256 colours with no transparent pixels,
 // which the Windows build's resources take; into a PNG file of a given side
-// or an SVG file of the same drawing, for the desktop's icon theme.
+// or an SVG file of the same drawing, for the desktop's icon theme; into a
+// C++ source of its pixels, which the Linux window shows, so that it draws
+// nothing of its icon at start-up.
 //
 //   app_icon_file OUTPUT.ico
 //   app_icon_file --png SIDE OUTPUT.png
 //   app_icon_file --svg OUTPUT.svg
+//   app_icon_file --pixels OUTPUT.cpp
 #include <QImage>
 #include <QPainterPath>
 
@@ -107,6 +110,33 @@ std::string IconSvg() {
     return svg + "</svg>\n";
 }
 
+// The definition of BuiltAppIcon over the pixels of image, in the form
+// QImage::Format_RGB32 keeps them: one QRgb a pixel, row after row.
+std::string PixelsSource(const QImage& image) {
+    const QImage pixels = image.convertToFormat(QImage::Format_RGB32);
+    const int side = pixels.width();
+    std::string source =
+        "// Made by tools/app_icon_file from the icon's drawing at build time.\n"
+        "#include <QImage>\n\n#include <cstdint>\n\n#include \"ui/qt/app_icon.h\"\n\n"
+        "namespace korvalen::ui::qt {\nnamespace {\n\nconst std::uint32_t Pixels[] = {\n";
+    char number[16];
+    for (int y = 0; y < pixels.height(); ++y) {
+        const auto* const line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+        source += "   ";
+        for (int x = 0; x < side; ++x) {
+            std::snprintf(number, sizeof number, " 0x%08xu,", static_cast<unsigned>(line[x]));
+            source += number;
+        }
+        source += '\n';
+    }
+    const std::string width = std::to_string(side), height = std::to_string(pixels.height());
+    return source +
+           "};\n\n}  // namespace\n\nQImage BuiltAppIcon() {\n    return QImage(reinterpret_cast<const "
+           "uchar*>(Pixels), " +
+           width + ", " + height + ", " + width +
+           " * 4, QImage::Format_RGB32);\n}\n\n}  // namespace korvalen::ui::qt\n";
+}
+
 bool WriteFile(const char* name, const std::string& bytes) {
     std::ofstream file(name, std::ios::binary);
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -120,6 +150,8 @@ bool WriteFile(const char* name, const std::string& bytes) {
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "--svg" && argc == 3) return WriteFile(argv[2], IconSvg()) ? 0 : 1;
+    if (mode == "--pixels" && argc == 3)
+        return WriteFile(argv[2], PixelsSource(korvalen::ui::qt::AppIconImage())) ? 0 : 1;
     if (mode == "--png" && argc == 4) {
         const int side = std::atoi(argv[2]);
         if (side < 16 || side > 1024) {
@@ -131,7 +163,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (argc != 2 || mode.starts_with("--")) {
-        std::fprintf(stderr, "usage: app_icon_file OUTPUT.ico | --png SIDE OUTPUT.png | --svg OUTPUT.svg\n");
+        std::fprintf(stderr,
+                     "usage: app_icon_file OUTPUT.ico | --png SIDE OUTPUT.png | --svg OUTPUT.svg | --pixels "
+                     "OUTPUT.cpp\n");
         return 2;
     }
     // Painting on an image needs no application object and no display.

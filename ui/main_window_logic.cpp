@@ -47,9 +47,14 @@ std::string UnreadableSettingsText(std::string_view path, std::string_view reaso
     return text;
 }
 
-MainWindowLogic::MainWindowLogic(MainWindowView& view, std::unique_ptr<SettingsStore> settings,
-                                 std::string programDir, std::uint32_t seed)
-    : view_(view), programDir_(std::move(programDir)), seed_(seed), settings_(std::move(settings)) {}
+MainWindowLogic::MainWindowLogic(MainWindowView& view, ModelPictures& pictures,
+                                 std::unique_ptr<SettingsStore> settings, std::string programDir,
+                                 std::uint32_t seed)
+    : view_(view),
+      pictures_(pictures),
+      programDir_(std::move(programDir)),
+      seed_(seed),
+      settings_(std::move(settings)) {}
 
 void MainWindowLogic::InitialiseMainWindow() {
     random_.seed(seed_);
@@ -64,7 +69,10 @@ void MainWindowLogic::InitialiseMainWindow() {
     // Checking runs the button's handler, which sets the same mode.
     view_.CheckRadioButton(state_.SearchMode);
 
-    view_.LoadPictures(state_.ProgramDir);
+    // Each message in its own box, all before the window shows.
+    pictures_.LoadPictures(state_.ProgramDir, [this](const PictureMessage& message) {
+        view_.ShowMessage(message.Text, message.Caption, message.Icon);
+    });
 
     // The remap list starts with no selection, so setting it always runs
     // ComboBoxEx1Change, which here only recomputes RemapEmpty.
@@ -103,7 +111,7 @@ void MainWindowLogic::LoadSettings() {
 void MainWindowLogic::FormDestroy() {
     if (destroyed_) return;
     destroyed_ = true;
-    view_.FreePictures();
+    pictures_.FreePictures();
     SaveSettings();
 }
 
@@ -204,7 +212,7 @@ void MainWindowLogic::EditTemplate() {
 }
 
 void MainWindowLogic::FormMouseMove(std::int32_t x, std::int32_t y) {
-    const PictureBoxSize box = view_.PictureBox();
+    const PictureBoxSize box = pictures_.Box();
     const bool overPicture = x > 0 && x <= box.MaxPictureWidth && y > 0 && y <= box.PictureBoxHeight;
     view_.SetHint(HintOf::Form, overPicture ? ModelCaption(state_) : std::string());
 }
@@ -252,8 +260,8 @@ ModelView MainWindowLogic::FormPaint() {
     ModelView view;
     view.Model = state_.CurrentModel;
     view.Name = ModelName(state_.CurrentModel);
-    const PictureBoxSize box = view_.PictureBox();
-    if (const auto picture = view_.PictureSizeOf(view.Model)) {
+    const PictureBoxSize box = pictures_.Box();
+    if (const auto picture = pictures_.SizeOf(view.Model)) {
         // From (1, 1) to (width, height), the far edges excluded.
         view.Box = PaintRect{1, 1, box.MaxPictureWidth, box.PictureBoxHeight};
         // Centred on the box measured from 0, not from its frame.

@@ -10,6 +10,7 @@
 #include "core/random_choice.h"
 #include "core/selection.h"
 #include "ui/main_window_view.h"
+#include "ui/model_pictures.h"
 #include "ui/settings_store.h"
 
 namespace korvalen::ui {
@@ -70,12 +71,12 @@ struct ModelView {
 // What TForm1's handlers decide, for any front end. It owns SelectionState,
 // RecentPicks, the random generator and the flags UpdatingControls and
 // FocusPending, and drives its view through MainWindowView (whose contract
-// it relies on). Settings.ini is read and written through the store it is
-// given.
+// it relies on). The pictures are the set it is given, whose messages it
+// shows; Settings.ini is read and written through the store it is given.
 class MainWindowLogic {
 public:
-    MainWindowLogic(MainWindowView& view, std::unique_ptr<SettingsStore> settings, std::string programDir,
-                    std::uint32_t seed);
+    MainWindowLogic(MainWindowView& view, ModelPictures& pictures, std::unique_ptr<SettingsStore> settings,
+                    std::string programDir, std::uint32_t seed);
 
     const SelectionState& State() const { return state_; }
     const RecentPicks& Recent() const { return recentPicks_; }
@@ -114,6 +115,7 @@ private:
     void SelectRemap(std::int32_t index);
 
     MainWindowView& view_;
+    ModelPictures& pictures_;
     std::string programDir_;
     std::uint32_t seed_;
     RandomGenerator random_;

@@ -60,18 +60,6 @@ inline constexpr std::string_view ErrorCaption = "Ошибка";
 // own hint, shown by every control that has none of its own.
 enum class HintOf { Form, Button1, Button3 };
 
-// The size of the picture box, known once the pictures are loaded.
-struct PictureBoxSize {
-    std::int32_t MaxPictureWidth = 0;
-    std::int32_t PictureBoxHeight = 0;
-};
-
-// The size of one model's picture.
-struct PictureSize {
-    std::int32_t Width = 0;
-    std::int32_t Height = 0;
-};
-
 // The template dialog's three edit boxes: Edit1, Edit2, Edit3.
 struct TemplateTexts {
     std::string Template;
@@ -102,14 +90,6 @@ public:
     virtual std::optional<WindowPlace> CurrentPlace() const = 0;
     virtual void Minimise() = 0;  // the application, to the taskbar
     virtual void Close() = 0;     // the main window, which ends the program
-
-    // Data/<identifier>.bmp for every model from programDir; may show one
-    // message per picture that could not be had.
-    virtual void LoadPictures(const std::string& programDir) = 0;
-    virtual void FreePictures() = 0;
-    virtual PictureBoxSize PictureBox() const = 0;
-    // The picture of model, or nothing while no pictures are loaded.
-    virtual std::optional<PictureSize> PictureSizeOf(std::int32_t model) const = 0;
 
     // A modal box owned by the main window, with an OK button.
     virtual void ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon) = 0;

@@ -21,26 +21,18 @@
 
 #include "core/bitmap_file.h"
 #include "core/catalogue.h"
+#include "platform/capped_read.h"
 #include "platform/folder_lookup.h"
-#include "ui/main_window_view.h"
+#include "ui/model_pictures.h"
 
 namespace korvalen::ui {
 
-// What the user is told of a picture that cannot be shown, naming the file as
-// it was found, or where it was looked for.
+// What the user is told of a picture that cannot be shown (a PictureMessage),
+// naming the file as it was found, or where it was looked for.
 std::string PictureMissingText(std::string_view shownPath);
 std::string PictureUnreadableText(std::string_view shownPath);
 std::string PictureTooLargeText(std::string_view shownPath);
 std::string PictureFileTooLargeText(std::string_view shownPath);
-
-// One such message, in the box it is shown in.
-struct PictureMessage {
-    std::string Text;
-    std::string_view Caption = ErrorCaption;
-    MessageIcon Icon = IconNone;
-
-    bool operator==(const PictureMessage&) const = default;
-};
 
 // What stands for a picture that cannot be had: a red ring crossed by a
 // stroke, on black, which is the colour left out. Every toolkit draws it with
@@ -58,7 +50,7 @@ struct PlaceholderShape {
 // Complaint is what the user is told instead, when it is not.
 struct PictureFile {
     std::string Path;
-    std::string Bytes;
+    platform::ReadBytes Bytes;
     std::string Complaint;
 };
 
@@ -92,10 +84,9 @@ private:
 //   Image Placeholder() const                  drawn from PlaceholderShape
 //   int Width(const Image&) const, int Height(const Image&) const
 template <typename Kit>
-class BasicPictureSet {
+class BasicPictureSet : public ModelPictures {
 public:
     using Image = typename Kit::Image;
-    using Complaint = std::function<void(const PictureMessage& message)>;
 
     // The pictures of one folder as read, with what was wrong with them.
     struct ReadResult {
@@ -142,10 +133,9 @@ public:
         }
     }
 
-    // Loads Data/<identifier>.bmp for every model from programDir (ending in
-    // a separator). A file that is missing or does not decode is reported
-    // and replaced by the placeholder.
-    void LoadPictures(std::string_view programDir, const Complaint& complain) {
+    // A file that is missing or does not decode is reported and replaced by
+    // the placeholder. Takes what StartReading read, once it is there.
+    void LoadPictures(std::string_view programDir, const Complaint& complain) override {
         ReadResult read;
         if (reading_.valid()) read = reading_.get();
         if (read.Pictures.empty() || read.ProgramDir != programDir)
@@ -163,7 +153,7 @@ public:
         for (const PictureMessage& complaint : read.Complaints) complain(complaint);
     }
 
-    void FreePictures() {
+    void FreePictures() override {
         pictures_.clear();
         placeholder_.reset();
     }
@@ -172,9 +162,8 @@ public:
     const Image& PictureOf(int model) const { return At(static_cast<std::size_t>(model - 1)); }
     int MaxPictureWidth() const { return maxPictureWidth_; }
     int PictureBoxHeight() const { return pictureBoxHeight_; }
-    // What the view tells the logic, which plans the paint from them.
-    PictureBoxSize Box() const { return {maxPictureWidth_, pictureBoxHeight_}; }
-    std::optional<PictureSize> SizeOf(int model) const {
+    PictureBoxSize Box() const override { return {maxPictureWidth_, pictureBoxHeight_}; }
+    std::optional<PictureSize> SizeOf(std::int32_t model) const override {
         if (!Loaded()) return std::nullopt;
         const Image& picture = PictureOf(model);
         return PictureSize{kit_.Width(picture), kit_.Height(picture)};

@@ -38,7 +38,7 @@ TEST(ReadFileUpTo, ReadsWholeFilesUpToTheLimitOnly) {
     for (const auto& row : rows) {
         const CappedRead read = ReadFileUpTo(folder.Dir() + row.name, 1000);
         EXPECT_EQ(read.Outcome, row.outcome) << row.name;
-        EXPECT_EQ(read.Bytes, row.bytes) << row.name;
+        EXPECT_EQ(read.Bytes.View(), row.bytes) << row.name;
     }
 }
 

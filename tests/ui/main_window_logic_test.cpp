@@ -63,6 +63,19 @@ TEST_F(MainWindow, CreationSequence) {
     }
 }
 
+// The set's complaints become message boxes, each its own, in its order,
+// before the controls take the settings (and so before the window shows).
+TEST_F(MainWindow, PictureComplaintsAreShownWhileLoading) {
+    pictures_.Complaints = {{"Файл /opt/korvalen/Data/ALFA.bmp не найден!"},
+                            {"Файл /opt/korvalen/Data/BUS.bmp не удалось прочитать как рисунок BMP!"}};
+    Create("[Model]\r\nLastModel=11\r\n");
+    EXPECT_EQ(creation_, (Actions{"move 0,600", "radio 1", "load pictures",
+                                  "message 'Файл /opt/korvalen/Data/ALFA.bmp не найден!' 'Ошибка' 0",
+                                  "message 'Файл /opt/korvalen/Data/BUS.bmp не удалось прочитать как рисунок "
+                                  "BMP!' 'Ошибка' 0",
+                                  "slider 11", "redraw", "remap 0", "angle '0'"}));
+}
+
 TEST_F(MainWindow, KeyTable) {
     const struct {
         const char* name;
@@ -232,8 +245,8 @@ TEST_F(MainWindow, PaintPlacesTheBoxThePictureAndTheName) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        view_.Box = row.box;
-        view_.Picture = row.picture;
+        pictures_.BoxSize = row.box;
+        pictures_.Picture = row.picture;
         const ModelView view = logic.FormPaint();
         EXPECT_EQ(view.Model, 11);
         EXPECT_EQ(view.Name, "COPCAR");

@@ -15,6 +15,7 @@
 
 #include "ui/main_window_logic.h"
 #include "ui/main_window_view.h"
+#include "ui/model_pictures.h"
 #include "ui/settings_store.h"
 #include "ui/template_dialog_logic.h"
 #include "ui/template_dialog_view.h"
@@ -138,10 +139,6 @@ public:
     std::optional<WindowPlace> CurrentPlace() const override { return Place; }
     void Minimise() override { Actions.push_back("minimise"); }
     void Close() override { Actions.push_back("close"); }
-    void LoadPictures(const std::string&) override { Actions.push_back("load pictures"); }
-    void FreePictures() override { Actions.push_back("free pictures"); }
-    PictureBoxSize PictureBox() const override { return Box; }
-    std::optional<PictureSize> PictureSizeOf(std::int32_t) const override { return Picture; }
     void ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon) override {
         Actions.push_back("message '" + std::string(text) + "' '" + std::string(caption) + "' " +
                           std::to_string(icon));
@@ -176,8 +173,28 @@ public:
     }
 
     std::optional<WindowPlace> Place;
-    PictureBoxSize Box{60, 66};
+};
+
+// A picture set of given sizes that writes its loading and freeing down in
+// the view's list, so that they show in order among the view's requests.
+class RecordingPictures : public ModelPictures {
+public:
+    explicit RecordingPictures(std::vector<std::string>& actions) : actions_(actions) {}
+
+    std::vector<PictureMessage> Complaints;  // what loading reports, in order
+    PictureBoxSize BoxSize{60, 66};
     std::optional<PictureSize> Picture = PictureSize{40, 30};  // nothing: no pictures loaded
+
+    void LoadPictures(std::string_view, const Complaint& complain) override {
+        actions_.push_back("load pictures");
+        for (const PictureMessage& message : Complaints) complain(message);
+    }
+    void FreePictures() override { actions_.push_back("free pictures"); }
+    PictureBoxSize Box() const override { return BoxSize; }
+    std::optional<PictureSize> SizeOf(std::int32_t) const override { return Picture; }
+
+private:
+    std::vector<std::string>& actions_;
 };
 
 // Settings.ini in memory: what the start finds, and the files saves leave,
@@ -232,7 +249,7 @@ protected:
     // The creation sequence over the settings as stored_ has them.
     MainWindowLogic& Start() {
         view_ = RecordingView();
-        logic_.emplace(view_, std::make_unique<MemorySettingsStore>(stored_), dir_, 12345);
+        logic_.emplace(view_, pictures_, std::make_unique<MemorySettingsStore>(stored_), dir_, 12345);
         view_.Logic = &*logic_;
         logic_->InitialiseMainWindow();
         creation_ = view_.Actions;
@@ -243,6 +260,7 @@ protected:
     std::string dir_ = "/opt/korvalen/";
     StoredSettings stored_;
     RecordingView view_;
+    RecordingPictures pictures_{view_.Actions};
     std::optional<MainWindowLogic> logic_;
     std::vector<std::string> creation_;
 };

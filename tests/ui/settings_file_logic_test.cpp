@@ -34,7 +34,7 @@ protected:
     MainWindowLogic& Create() {
         WriteSettings("");
         view_ = RecordingView();
-        logic_.emplace(view_, std::make_unique<PlatformSettingsStore>(), dir_, 12345);
+        logic_.emplace(view_, pictures_, std::make_unique<PlatformSettingsStore>(), dir_, 12345);
         view_.Logic = &*logic_;
         logic_->InitialiseMainWindow();
         view_.Actions.clear();
@@ -44,6 +44,7 @@ protected:
     korvalen::test::TemporaryFolder folder_{"korvalen-logic-"};
     std::string dir_ = folder_.Dir('/');
     RecordingView view_;
+    RecordingPictures pictures_{view_.Actions};
     std::optional<MainWindowLogic> logic_;
 };
 
@@ -90,7 +91,7 @@ TEST_F(MainWindowSettingsFile, SettingsUnreadableAtTheStartAreNotSavedOver) {
                                                fs::perms::others_read | fs::perms::others_exec
                                          : fs::perms::all);
             view_ = RecordingView();
-            logic_.emplace(view_, std::make_unique<PlatformSettingsStore>(), dir_, 12345);
+            logic_.emplace(view_, pictures_, std::make_unique<PlatformSettingsStore>(), dir_, 12345);
             view_.Logic = &*logic_;
             {
                 const OrdinaryUser user;

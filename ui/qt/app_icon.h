@@ -24,4 +24,9 @@ inline constexpr std::array<AppIconPen, 2> AppIconPens{
 // 48 x 48 unless another side is asked for.
 QImage AppIconImage(int side = AppIconSide);
 
+// The window's icon: what AppIconImage draws, drawn once by the build
+// (tools/app_icon_file --pixels), so that a start draws nothing of it. Its
+// pixels are constant and shared; a change makes a copy.
+QImage BuiltAppIcon();
+
 }  // namespace korvalen::ui::qt

@@ -36,11 +36,21 @@ const QStringList DesignFamilies{Family(WindowFont), QStringLiteral("Microsoft S
                                  QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
                                  QStringLiteral("DejaVu Sans")};
 
+const QStringList& DesignFontFamilies() {
+    static const QStringList families = InstalledFamily(DesignFamilies);
+    return families;
+}
+
 }  // namespace
 
 QFont DesignFont(int pixelSize) {
-    static const QStringList families = InstalledFamily(DesignFamilies);
-    return Font(families, pixelSize);
+    return Font(DesignFontFamilies(), pixelSize);
+}
+
+bool DesignFontInstalled() {
+    // Nothing installed leaves the whole list, which starts with it too.
+    const QStringList& families = DesignFontFamilies();
+    return families.size() == 1 && families.front() == DesignFamilies.front();
 }
 
 QFont SmallFont(int pixelSize) {

@@ -51,8 +51,12 @@ TForm1::TForm1(WindowEnvironment environment, QWidget* parent)
     : QWidget(parent),
       ui_(std::make_unique<Ui::TForm1>()),
       environment_(std::move(environment)),
-      logic_(*this, std::make_unique<PlatformSettingsStore>(), environment_.ProgramDir, environment_.Seed) {
+      logic_(*this, pictures_, std::make_unique<PlatformSettingsStore>(), environment_.ProgramDir,
+             environment_.Seed) {
     if (!environment_.PutOnClipboard) environment_.PutOnClipboard = PutOnSystemClipboard;
+    // Reading the pictures touches no widget: it runs beside the making of
+    // the controls, and the logic takes the pictures when it needs them.
+    pictures_.StartReading(environment_.ProgramDir);
     SetUpControls();
     ConnectHandlers();
     logic_.InitialiseMainWindow();
@@ -113,7 +117,9 @@ void TForm1::SetUpControls() {
     for (QWidget* radio : {ui_->RadioButton1, ui_->RadioButton2, ui_->RadioButton3}) radio->raise();
 
     ui_->SpeedButton1->setFont(SmallFont(SpeedButtonFont.PixelHeight));
-    FitFont();
+    // Measuring the captions is a cost of every start; in the design font
+    // they fit as designed.
+    if (!DesignFontInstalled()) FitFont();
 
     for (QWidget* widget : findChildren<QWidget*>()) widget->setToolTipDuration(HintDuration);
     // Controls are opaque over the window's own drawing, as on Windows: a
@@ -260,24 +266,6 @@ void TForm1::Minimise() {
 
 void TForm1::Close() {
     close();
-}
-
-void TForm1::LoadPictures(const std::string& programDir) {
-    pictures_.LoadPictures(programDir, [this](const PictureMessage& message) {
-        ShowMessage(message.Text, message.Caption, message.Icon);
-    });
-}
-
-void TForm1::FreePictures() {
-    pictures_.FreePictures();
-}
-
-PictureBoxSize TForm1::PictureBox() const {
-    return pictures_.Box();
-}
-
-std::optional<PictureSize> TForm1::PictureSizeOf(std::int32_t model) const {
-    return pictures_.SizeOf(model);
 }
 
 void TForm1::ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon) {

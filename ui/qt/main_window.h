@@ -71,10 +71,6 @@ private:
     std::optional<WindowPlace> CurrentPlace() const override;
     void Minimise() override;
     void Close() override;
-    void LoadPictures(const std::string& programDir) override;
-    void FreePictures() override;
-    PictureBoxSize PictureBox() const override;
-    std::optional<PictureSize> PictureSizeOf(std::int32_t model) const override;
     void ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon) override;
     void ShowErrorBox(std::string_view message) override;
     bool PutOnClipboard(std::string_view line) override;
@@ -95,10 +91,10 @@ private:
 
     std::unique_ptr<Ui::TForm1> ui_;
     WindowEnvironment environment_;
+    PictureSet pictures_;
     MainWindowLogic logic_;
     bool settingAngleText_ = false;
     bool settingRemapIndex_ = false;
-    PictureSet pictures_;
     QPointer<QWidget> hintShownFor_;  // no second hint until the pointer leaves it
     int redrawRequests_ = 0;
     bool shownOnce_ = false;  // the place is checked again once the frame is known

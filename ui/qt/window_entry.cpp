@@ -86,7 +86,7 @@ int RunWindow(int argc, char** argv, const WindowStart& start) {
     QApplication::setApplicationName(QStringLiteral("Korvalen"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.korvalen"));
     QApplication::setApplicationVersion(QStringLiteral(KORVALEN_VERSION_SHOWN));
-    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(AppIconImage())));
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(BuiltAppIcon())));
 
     // Standard buttons in Russian, like the rest of the window.
     QTranslator translator;

@@ -100,7 +100,8 @@ bool RegisterWindowClasses(HINSTANCE instance) {
 
 TForm1::TForm1(WindowEnvironment environment)
     : environment_(std::move(environment)),
-      logic_(*this, std::make_unique<PlatformSettingsStore>(), environment_.ProgramDir, environment_.Seed) {
+      logic_(*this, pictures_, std::make_unique<PlatformSettingsStore>(), environment_.ProgramDir,
+             environment_.Seed) {
     if (!environment_.PutOnClipboard) environment_.PutOnClipboard = win32::PutOnClipboard;
     HINSTANCE instance = GetModuleHandleW(nullptr);
     // First, on this thread: the window's DLLs are loaded by their first call,
@@ -288,24 +289,6 @@ void TForm1::Close() {
     ShowWindow(window_, SW_HIDE);
     logic_.FormDestroy();
     DestroyWindow(window_);
-}
-
-void TForm1::LoadPictures(const std::string& programDir) {
-    pictures_.LoadPictures(programDir, [this](const PictureMessage& message) {
-        ShowMessage(message.Text, message.Caption, message.Icon);
-    });
-}
-
-void TForm1::FreePictures() {
-    pictures_.FreePictures();
-}
-
-PictureBoxSize TForm1::PictureBox() const {
-    return pictures_.Box();
-}
-
-std::optional<PictureSize> TForm1::PictureSizeOf(std::int32_t model) const {
-    return pictures_.SizeOf(model);
 }
 
 void TForm1::ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon) {

@@ -95,10 +95,6 @@ private:
     std::optional<WindowPlace> CurrentPlace() const override;
     void Minimise() override;
     void Close() override;
-    void LoadPictures(const std::string& programDir) override;
-    void FreePictures() override;
-    PictureBoxSize PictureBox() const override;
-    std::optional<PictureSize> PictureSizeOf(std::int32_t model) const override;
     void ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon) override;
     void ShowErrorBox(std::string_view message) override;
     bool PutOnClipboard(std::string_view line) override;
@@ -134,8 +130,8 @@ private:
     HIMAGELIST remapImages_ = nullptr;
 
     WindowEnvironment environment_;
-    MainWindowLogic logic_;
     PictureSet pictures_;
+    MainWindowLogic logic_;
     std::int32_t reportedRemap_ = -1;  // the remap item ComboBoxEx1Change last had
     int remapChangesReported_ = 0;
     int redrawRequests_ = 0;

@@ -172,5 +172,11 @@ TEST(AppIcon, OpaqueBlackSquareWithAWhiteSignIn256Colours) {
     EXPECT_GT(white, 100);
 }
 
+// The window shows the pixels the build wrote out: they must be the drawing's,
+// in the order and form the image reads them.
+TEST(AppIcon, TheWindowShowsTheDrawingTheBuildMade) {
+    EXPECT_EQ(BuiltAppIcon(), AppIconImage());
+}
+
 }  // namespace
 }  // namespace korvalen::ui::qt
