@@ -3,9 +3,11 @@
 # and each of its controls (a window of its own) has painted, against a bare
 # Win32 window of the same size and style started the same way (the same
 # program, by wine, on the same X server), alternating runs so that load on
-# the shared machine falls on both alike. Goal: at most
-# 1.2 times the bare window. A third program, the bare window with the main
-# window's common controls alone, shows what those controls cost by themselves.
+# the shared machine falls on both alike. A third program, the bare window
+# with the main window's common controls alone, is the floor korvalen is held
+# to: once every control's own paint is waited for, those controls alone cost
+# 1.5 to 1.8 times the bare window, which is Wine's and comctl32's price, not
+# the program's. Goal: korvalen at most 1.10 times that floor.
 #
 #   bench/windows_window_startup.sh [RUNS]    (BUILD: a Linux build folder)
 set -euo pipefail
@@ -68,8 +70,8 @@ report() {
   local what=$1 k b c
   k=$(median "$work/korvalen.$what"); b=$(median "$work/bare.$what"); c=$(median "$work/controls.$what")
   awk -v k="$k" -v b="$b" -v c="$c" -v what="$2" 'BEGIN {
-    printf "%s: korvalen %.1f ms, bare window %.1f ms, ratio %.2f (goal <= 1.20)\n", what, k / 1000, b / 1000, k / b
-    printf "  the bare window with the same common controls alone: %.1f ms, %.2f of the bare window; korvalen %.2f of it\n", c / 1000, c / b, k / c }'
+    printf "%s: korvalen %.1f ms, the same common controls alone %.1f ms, ratio %.2f (goal <= 1.10)\n", what, k / 1000, c / 1000, k / c
+    printf "  the bare window: %.1f ms; the controls alone %.2f of it, korvalen %.2f\n", b / 1000, c / b, k / b }'
 }
 echo "== $runs alternating runs each, medians"
 report wall "whole run (wine start to every window painted, and exit)"
