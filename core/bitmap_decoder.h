@@ -43,8 +43,9 @@ public:
 
     // Writes the picture into rows of stride bytes (at least 3 * Width()),
     // the top row first, blue, green and red a pixel; the bytes past each
-    // row's pixels stay as they were. rows holds at least stride * Height()
-    // bytes, or nothing is written and the answer is false.
+    // row's pixels stay as they were. rows holds at least
+    // stride * (Height() - 1) + 3 * Width() bytes, or nothing is written and
+    // the answer is false.
     bool DecodeInto(std::span<std::uint8_t> rows, std::size_t stride) const;
 
 private:

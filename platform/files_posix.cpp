@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "platform/capped_read.h"
+#include "platform/password_file.h"
 #include "platform/temporary_name.h"
 
 namespace korvalen::platform {
@@ -143,6 +144,40 @@ std::optional<std::string> LinkTarget(std::string path) {
     return std::nullopt;
 }
 
+// The umask read without setting it: setting it, even back at once, would
+// leave every file another thread makes meanwhile open to all. /proc gives
+// its files no size, so it is read to its end.
+mode_t CurrentUmask() {
+    std::string status;
+    FileDescriptor file(open("/proc/self/status", O_RDONLY | O_CLOEXEC));
+    char chunk[4096];
+    for (ssize_t count = 0; file.Valid() && (count = read(file.Get(), chunk, sizeof chunk)) != 0;) {
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        status.append(chunk, static_cast<std::size_t>(count));
+    }
+    const std::string_view key = "\nUmask:";
+    std::size_t next = status.find(key);
+    if (next == std::string::npos) return 022;  // no /proc: the usual mask
+    next += key.size();
+    while (next < status.size() && (status[next] == '\t' || status[next] == ' ')) ++next;
+    mode_t mask = 0;
+    for (; next < status.size() && status[next] >= '0' && status[next] <= '7'; ++next)
+        mask = static_cast<mode_t>(mask * 8 + static_cast<mode_t>(status[next] - '0'));
+    return mask & 0777;
+}
+
+// A group of the user's own (Debian gives each user one) is no other user;
+// a shared one, such as "users", is.
+bool GroupIsTheUsersOwn(gid_t gid) {
+    if (gid != getegid()) return false;
+    const auto passwords = ReadWholeFile("/etc/passwd");
+    const auto groups = ReadWholeFile("/etc/group");
+    return passwords && groups && GroupIsTheUsersAlone(*passwords, *groups, geteuid(), gid);
+}
+
 // A save holds a lock on its temporary file until it is renamed, so a file
 // that can be locked is one whose save was killed. Another program's files
 // never match the name.
@@ -184,8 +219,7 @@ std::string FolderNotPrivate(const std::string& folder) {
     struct stat info {};
     if (stat(folder.c_str(), &info) != 0) return {};
     if (info.st_uid != geteuid()) return "папка настроек принадлежит другому пользователю";
-    // A group of the user's own (Debian gives each user one) is no other user.
-    if ((info.st_mode & S_IWOTH) || ((info.st_mode & S_IWGRP) && info.st_gid != getegid()))
+    if ((info.st_mode & S_IWOTH) || ((info.st_mode & S_IWGRP) && !GroupIsTheUsersOwn(info.st_gid)))
         return "в папку настроек могут записывать другие пользователи";
     return {};
 }
@@ -211,9 +245,7 @@ std::optional<WriteError> WriteFileAtomically(const std::string& path, std::stri
     const auto target = LinkTarget(path);
     if (!target) return RefusedWrite(path);
     // A new file gets what the user's umask gives any file they make.
-    const mode_t mask = umask(0);
-    umask(mask);
-    mode_t mode = 0666 & ~mask;
+    mode_t mode = 0666 & ~CurrentUmask();
     struct stat info {};
     if (stat(target->c_str(), &info) == 0) {
         constexpr mode_t anyWrite = S_IWUSR | S_IWGRP | S_IWOTH;

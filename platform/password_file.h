@@ -14,4 +14,10 @@ namespace korvalen::platform {
 // the system's own look-up.
 std::optional<std::string> HomeInPasswordText(std::string_view text, uid_t uid);
 
+// Whether the group gid, by the password file's and the group file's texts,
+// holds the user uid alone (as the group Debian makes for each user does): no
+// other account has it as its primary group and its member list names no one
+// else. A group the group file does not list counts as shared.
+bool GroupIsTheUsersAlone(std::string_view passwords, std::string_view groups, uid_t uid, gid_t gid);
+
 }  // namespace korvalen::platform

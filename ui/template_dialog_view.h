@@ -33,7 +33,7 @@
 
 namespace korvalen::ui {
 
-// The dialog's edit boxes, in the description's names.
+// The dialog's edit boxes, in the layout's names.
 enum class TemplateBox { Edit1, Edit2, Edit3 };
 
 class TemplateDialogView {

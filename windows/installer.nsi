@@ -337,7 +337,8 @@ Section Uninstall
   ${EndIf}
   DeleteRegKey SHCTX "${UNINSTALL_KEY}"
   ; The uninstaller runs from a copy of itself in %TEMP%, which NSIS deletes
-  ; at the next restart of Windows; its folder goes then too.
+  ; at the next restart of Windows; its folder goes then too where the
+  ; uninstaller may schedule that (an all-users one, with the rights).
   ${If} $EXEDIR != $INSTDIR
     RMDir /REBOOTOK "$EXEDIR"
   ${EndIf}

@@ -20,6 +20,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/password_file.h"
 #include "tests/ordinary_user.h"
 #endif
 
@@ -357,9 +358,16 @@ TEST_F(Folder, NewFileFollowsTheUmask) {
     umask(before);
 }
 
+bool GroupOfTheUserAlone() {
+    const auto passwords = ReadWholeFile("/etc/passwd");
+    const auto groups = ReadWholeFile("/etc/group");
+    return passwords && groups && GroupIsTheUsersAlone(*passwords, *groups, geteuid(), getegid());
+}
+
 // Another user could put a link in place of the settings file in a folder
 // that is theirs, or that they may write in.
 TEST_F(Folder, FolderNotPrivateSaysWhy) {
+    constexpr const char* writableByOthers = "в папку настроек могут записывать другие пользователи";
     const bool root = geteuid() == 0;
     constexpr uid_t nobody = 65534;
     const struct {
@@ -370,7 +378,9 @@ TEST_F(Folder, FolderNotPrivateSaysWhy) {
     } rows[] = {
         {"the user's alone", 0700, false, false, ""},
         {"readable by all", 0755, false, false, ""},
-        {"writable by the user's own group", 0770, false, false, ""},
+        // Whether the user's group is theirs alone is the accounts' files'
+        // to say (the password file's own test shows the rule).
+        {"writable by the user's group", 0770, false, false, GroupOfTheUserAlone() ? "" : writableByOthers},
         {"writable by all", 0777, false, false, "в папку настроек могут записывать другие пользователи"},
         {"writable by all, sticky", 01777, false, false,
          "в папку настроек могут записывать другие пользователи"},

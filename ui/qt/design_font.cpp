@@ -31,7 +31,7 @@ QString Family(const FontLayout& font) {
     return QString::fromUtf8(font.Family.data(), static_cast<qsizetype>(font.Family.size()));
 }
 
-// The described family first, then its stand-ins.
+// The layout's family first, then its stand-ins.
 const QStringList DesignFamilies{Family(WindowFont), QStringLiteral("Microsoft Sans Serif"),
                                  QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
                                  QStringLiteral("DejaVu Sans")};
