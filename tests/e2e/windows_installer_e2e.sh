@@ -12,6 +12,7 @@
 set -euo pipefail
 . "$(dirname "$0")/x_session.sh"
 . "$(dirname "$0")/window_steps.sh"
+. "$(dirname "$0")/wine_session.sh"
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 built=$(cd "$1" && pwd)
 installers=("$(dirname "$built")"/Korvalen-*-setup.exe)
@@ -43,10 +44,7 @@ start_x_session 1024x768 installer
 setxkbmap -layout us
 
 step "a fresh Wine prefix"
-export WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
-wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot: $(cat "$work/wineboot.log")"
-# What a Windows folder's variable names, as Wine's cmd expands it.
-windows_variable() { wine cmd /c "echo %$1%" 2>/dev/null | tr -d '\r'; }
+start_wine_prefix
 appdata=$(realpath "$(winepath -u "$(windows_variable APPDATA)")")
 user_settings=$appdata/Korvalen/Settings.ini
 drive_c=$(realpath "$WINEPREFIX/drive_c")

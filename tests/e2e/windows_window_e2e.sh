@@ -7,6 +7,7 @@
 set -euo pipefail
 . "$(dirname "$0")/x_session.sh"
 . "$(dirname "$0")/window_steps.sh"
+. "$(dirname "$0")/wine_session.sh"
 build=$1
 run_program() { exec wine "$folder/korvalen.exe" "$@"; }
 # The file keeps the template in code page 1251.
@@ -25,8 +26,7 @@ start_x_session 1280x1024 main
 setxkbmap -layout us
 
 step "a Wine prefix of its own"
-export WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
-wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot: $(cat "$work/wineboot.log")"
+start_wine_prefix
 start
 
 step "window of 162 x 311, always on top, not resizable"
@@ -205,14 +205,7 @@ grep -qx Left=200 <<<"$settings" && grep -qx Top=150 <<<"$settings" || fail "the
 # Program Files refuses a user's writes; here a read-only bind mount of the
 # install, which refuses root too (a folder's read-only attribute would not).
 if read_only_folder; then
-  # Asked again while the end of the last session is still winding Wine down,
-  # which then answers with nothing.
-  appdata=
-  for _ in 1 2 3 4 5; do
-    appdata=$(winepath -u "$(wine cmd /c 'echo %APPDATA%' 2>/dev/null | tr -d '\r')" 2>/dev/null) || appdata=
-    [ -d "$appdata" ] && break
-    sleep 1
-  done
+  appdata=$(winepath -u "$(windows_variable APPDATA)" 2>/dev/null) || appdata=
   [ -d "$appdata" ] || fail "no %APPDATA% folder: '$appdata'"
   user_settings=$appdata/Korvalen/Settings.ini
   user_settings_folder=$appdata/Korvalen
