@@ -15,7 +15,7 @@
 #include "core/catalogue.h"
 #include "ui/qt/apply_layout.h"
 #include "ui/qt/design_font.h"
-#include "ui/qt/edit_dialog.h"
+#include "ui/qt/template_dialog.h"
 #include "ui/qt/hint_style.h"
 #include "ui/qt/message_box.h"
 #include "ui/qt/physical_keys.h"

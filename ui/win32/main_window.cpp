@@ -10,7 +10,7 @@
 #include "ui/template_dialog_logic.h"
 #include "ui/win32/clipboard.h"
 #include "ui/win32/dialog_navigation.h"
-#include "ui/win32/edit_dialog.h"
+#include "ui/win32/template_dialog.h"
 #include "ui/win32/hints.h"
 #include "ui/win32/message_box.h"
 #include "ui/win32/remap_images.h"

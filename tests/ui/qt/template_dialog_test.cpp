@@ -9,8 +9,8 @@
 #include <cmath>
 #include <functional>
 
-#include "ui/qt/edit_dialog.h"
-#include "ui_edit_dialog.h"
+#include "ui/qt/template_dialog.h"
+#include "ui_template_dialog.h"
 #include "window_fixture.h"
 
 namespace korvalen::ui::qt::test {

@@ -1,4 +1,4 @@
-#include "ui/qt/edit_dialog.h"
+#include "ui/qt/template_dialog.h"
 
 #include <QKeyEvent>
 #include <QScreen>
@@ -13,7 +13,7 @@
 #include "ui/qt/message_box.h"
 #include "ui/qt/physical_keys.h"
 #include "ui/qt/work_area.h"
-#include "ui_edit_dialog.h"
+#include "ui_template_dialog.h"
 
 namespace korvalen::ui::qt {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/win32/edit_dialog.h"
+#include "ui/win32/template_dialog.h"
 
 #include <commctrl.h>
 
