@@ -5,7 +5,7 @@
 #include <bit>
 #include <cstring>
 
-#include "core/bitmap_file.h"
+#include "core/bitmap_check.h"
 
 namespace korvalen {
 namespace {

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/bitmap_layout.h"
+#include "core/bitmap_header.h"
 
 namespace korvalen {
 

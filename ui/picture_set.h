@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/bitmap_file.h"
+#include "core/bitmap_check.h"
 #include "core/catalogue.h"
 #include "platform/capped_read.h"
 #include "platform/folder_lookup.h"

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "core/bitmap_decoder.h"
-#include "core/bitmap_file.h"
+#include "core/bitmap_check.h"
 
 // Checking any bytes never crashes, hangs or reads outside them; a file the
 // check accepts decodes, within the picture sizes allowed, reading nothing

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "core/bitmap_file.h"
+#include "core/bitmap_check.h"
 #include "core/catalogue.h"
 #include "tests/bitmap_builder.h"
 #include "tests/temporary_folder.h"

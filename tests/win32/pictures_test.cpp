@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/bitmap_file.h"
+#include "core/bitmap_check.h"
 #include "tests/bitmap_builder.h"
 #include "tests/decoded_picture.h"
 #include "ui/win32/picture_set.h"

@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "core/bitmap_file.h"
+#include "core/bitmap_check.h"
 #include "core/catalogue.h"
 #include "tests/bitmap_builder.h"
 #include "tests/decoded_picture.h"

@@ -1,4 +1,4 @@
-#include "core/bitmap_layout.h"
+#include "core/bitmap_header.h"
 
 #include <cstdlib>
 #include <initializer_list>

@@ -1,4 +1,4 @@
-#include "core/bitmap_file.h"
+#include "core/bitmap_check.h"
 
 #include <gtest/gtest.h>
 

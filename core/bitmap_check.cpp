@@ -1,6 +1,6 @@
-#include "core/bitmap_file.h"
+#include "core/bitmap_check.h"
 
-#include "core/bitmap_layout.h"
+#include "core/bitmap_header.h"
 
 namespace korvalen {
 
