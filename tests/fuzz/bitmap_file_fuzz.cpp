@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/bitmap_decoder.h"
 #include "core/bitmap_check.h"
+#include "core/bitmap_decoder.h"
 
 // Checking any bytes never crashes, hangs or reads outside them; a file the
 // check accepts decodes, within the picture sizes allowed, reading nothing

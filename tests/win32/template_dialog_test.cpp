@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/win32/template_dialog.h"
 #include "ui/win32/resource_ids.h"
+#include "ui/win32/template_dialog.h"
 #include "ui/win32/text.h"
 #include "ui/window_layout.h"
 #include "window_fixture.h"

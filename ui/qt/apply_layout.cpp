@@ -1,4 +1,5 @@
 #include "ui/qt/apply_layout.h"
+#include "ui/qt/text.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -7,10 +8,6 @@
 
 namespace korvalen::ui::qt {
 namespace {
-
-QString Text(std::string_view utf8) {
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
 
 QWidget* Control(QWidget& window, std::string_view name) {
     QWidget* control = window.findChild<QWidget*>(Text(name));

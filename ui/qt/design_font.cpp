@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QStringList>
 
+#include "ui/qt/text.h"
 #include "ui/window_layout.h"
 
 namespace korvalen::ui::qt {
@@ -28,7 +29,7 @@ QFont Font(const QStringList& families, int pixelSize) {
 }
 
 QString Family(const FontLayout& font) {
-    return QString::fromUtf8(font.Family.data(), static_cast<qsizetype>(font.Family.size()));
+    return Text(font.Family);
 }
 
 // The layout's family first, then its stand-ins.

@@ -15,11 +15,12 @@
 #include "core/catalogue.h"
 #include "ui/qt/apply_layout.h"
 #include "ui/qt/design_font.h"
-#include "ui/qt/template_dialog.h"
 #include "ui/qt/hint_style.h"
 #include "ui/qt/message_box.h"
 #include "ui/qt/physical_keys.h"
 #include "ui/qt/remap_list.h"
+#include "ui/qt/template_dialog.h"
+#include "ui/qt/text.h"
 #include "ui/qt/work_area.h"
 #include "ui/window_place.h"
 #include "ui_main_window.h"
@@ -29,9 +30,6 @@ namespace {
 
 constexpr int HintDuration = HintStyle::Duration;
 
-QString Text(std::string_view utf8) {
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
 QString FileName(const std::string& bytes) {
     return QFile::decodeName(QByteArray::fromStdString(bytes));
 }

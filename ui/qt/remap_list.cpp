@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <cstring>
 
+#include "ui/qt/text.h"
 #include "ui/remap_items.h"
 
 namespace korvalen::ui::qt {
@@ -36,8 +37,7 @@ void ShowCaptionStart(QComboBox& list) {
 }
 
 QString RemapCaption(int index) {
-    const std::string_view caption = RemapItemCaption(index);
-    return QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()));
+    return Text(RemapItemCaption(index));
 }
 
 QImage RemapImage(int index) {

@@ -12,6 +12,7 @@
 #include "ui/qt/hint_style.h"
 #include "ui/qt/message_box.h"
 #include "ui/qt/physical_keys.h"
+#include "ui/qt/text.h"
 #include "ui/qt/work_area.h"
 #include "ui_template_dialog.h"
 
@@ -19,10 +20,6 @@ namespace korvalen::ui::qt {
 namespace {
 
 constexpr int TypedTemplateLimit = TemplateDialogLogic::TypedTemplateLimit;
-
-QString Text(std::string_view utf8) {
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
 
 }  // namespace
 
