@@ -104,12 +104,6 @@ private:
 
 }  // namespace
 
-std::string SettingsPath(std::string_view programDir) {
-    std::string path(programDir);
-    path += SettingsFileName;
-    return path;
-}
-
 LoadedSettings LoadSettings(std::optional<std::string_view> fileBytes, SelectionState state) {
     LoadedSettings loaded;
     if (!fileBytes) {

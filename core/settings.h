@@ -9,10 +9,6 @@
 
 namespace korvalen {
 
-inline constexpr std::string_view SettingsFileName = "Settings.ini";
-
-std::string SettingsPath(std::string_view programDir);
-
 // The main window's top-left corner on the screen.
 struct WindowPlace {
     std::int32_t Left = 0;
