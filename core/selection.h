@@ -12,6 +12,15 @@ namespace korvalen {
 inline constexpr std::int32_t RemapCount = 36;   // remap numbers 0..35
 inline constexpr std::int32_t RemapRandom = 36;  // a fresh random remap in every line
 inline constexpr std::int32_t RemapNone = 37;
+inline constexpr std::int32_t AngleCount = 360;  // angles 0..359
+
+// A remap number the game has (not the random or the empty choice).
+constexpr bool IsRemapNumber(std::int32_t value) {
+    return value >= 0 && value < RemapCount;
+}
+constexpr bool IsAngle(std::int32_t value) {
+    return value >= 0 && value < AngleCount;
+}
 
 enum SearchModes : std::int32_t { SearchFast = 1, SearchSlow = 2, SearchAny = 3 };
 

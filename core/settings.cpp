@@ -1,163 +1,159 @@
 #include "core/settings.h"
 
+#include "core/catalogue.h"
 #include "core/cp1251.h"
 #include "core/integer_text.h"
 #include "core/profile_file.h"
 
-#include <initializer_list>
+#include <array>
+#include <variant>
 #include <vector>
 
 namespace korvalen {
 namespace {
 
-struct IntegerKey {
+// What one key of the file holds: a member of the place or of the state.
+using SettingsMember = std::variant<std::int32_t WindowPlace::*, std::int32_t SelectionState::*,
+                                    bool SelectionState::*, std::string SelectionState::*>;
+
+// Who reads a key: the window reads every key, console mode only some, and
+// draws the rest at random.
+enum KeyReaders { WindowOnly, AlsoConsole };
+
+// One key of the file. Its default is the value a fresh state or place
+// holds; an integer outside Lowest..Highest reads as that default.
+struct SettingsKey {
     std::string_view Section;
     std::string_view Key;
-    std::int32_t Default;
-    std::int32_t Lowest;  // values outside Lowest..Highest read as Default
-    std::int32_t Highest;
+    SettingsMember Member;
+    KeyReaders Readers = WindowOnly;
+    std::int32_t Lowest = INT32_MIN;
+    std::int32_t Highest = INT32_MAX;
 };
 
-struct TextKey {
-    std::string_view Section;
-    std::string_view Key;
+// Every key the program reads and writes, in the order a new file gets
+// them (the sections in the order users know). The bounds of Left and Top
+// are fixed numbers, not the current screen, as stored files expect. Flags
+// take any integer; non-zero is true.
+constexpr std::array Keys{
+    SettingsKey{"Position", "Left", &WindowPlace::Left, WindowOnly, -150, 1270},
+    SettingsKey{"Position", "Top", &WindowPlace::Top, WindowOnly, -20, 1020},
+    SettingsKey{"Model", "LastModel", &SelectionState::CurrentModel, WindowOnly, 1, ModelCount},
+    SettingsKey{"Model", "Angle", &SelectionState::Angle, AlsoConsole, 0, AngleCount - 1},
+    SettingsKey{"Model", "Remap", &SelectionState::RemapChoice, WindowOnly, 0, RemapNone},
+    SettingsKey{"SearchMode", "SearchMode", &SelectionState::SearchMode, WindowOnly, SearchFast, SearchAny},
+    SettingsKey{"String", "String", &SelectionState::Template, AlsoConsole},
+    SettingsKey{"String", "AngEmpty", &SelectionState::AngleEmpty, AlsoConsole},
+    SettingsKey{"String", "RemEmpty", &SelectionState::RemapEmpty, AlsoConsole},
 };
 
-// Every key of the file with what reading accepts; a key's default is the
-// value a fresh state or place holds. The bounds of Left and Top are fixed
-// numbers, not the current screen, as stored files expect.
-constexpr IntegerKey LeftKey{"Position", "Left", WindowPlace{}.Left, -150, 1270};
-constexpr IntegerKey TopKey{"Position", "Top", WindowPlace{}.Top, -20, 1020};
-// Made at start-up rather than at compile time: SelectionState holds strings,
-// which clang does not construct in a constant expression with this standard
-// library.
-const SelectionState Fresh{};
-const IntegerKey LastModelKey{"Model", "LastModel", Fresh.CurrentModel, 1, 64};
-const IntegerKey AngleKey{"Model", "Angle", Fresh.Angle, 0, 359};
-const IntegerKey RemapKey{"Model", "Remap", Fresh.RemapChoice, 0, RemapNone};
-const IntegerKey SearchModeKey{"SearchMode", "SearchMode", Fresh.SearchMode, SearchFast, SearchAny};
-constexpr TextKey TemplateKey{"String", "String"};
-// Flags take any integer; non-zero is true.
-const IntegerKey AngleEmptyKey{"String", "AngEmpty", Fresh.AngleEmpty ? 1 : 0, INT32_MIN, INT32_MAX};
-const IntegerKey RemapEmptyKey{"String", "RemEmpty", Fresh.RemapEmpty ? 1 : 0, INT32_MIN, INT32_MAX};
-
-// The file is split once for all the keys a load reads, and once for all
-// the keys a save writes: a key at a time would split it again for each.
-class KeyValues {
-public:
-    KeyValues(std::string_view file, std::initializer_list<ProfileKey> keys)
-        : keys_(keys), values_(ProfileFileValues(file, keys_)) {}
-
-    std::int32_t Integer(const IntegerKey& key) const {
-        const auto& text = Find(key.Section, key.Key);
-        const auto value = text ? ReadInteger(*text) : std::nullopt;
-        if (!value || *value < key.Lowest || *value > key.Highest) return key.Default;
-        return *value;
-    }
-    bool Flag(const IntegerKey& key) const { return Integer(key) != 0; }
-    std::string Text(const TextKey& key) const {
-        return Cp1251ToUtf8(Find(key.Section, key.Key).value_or(std::string()));
-    }
-
-private:
-    const std::optional<std::string>& Find(std::string_view section, std::string_view key) const {
-        for (std::size_t i = 0; i < keys_.size(); ++i) {
-            if (keys_[i].Section == section && keys_[i].Key == key) return values_[i];
-        }
-        static const std::optional<std::string> none;
-        return none;
-    }
-
-    std::vector<ProfileKey> keys_;
-    std::vector<std::optional<std::string>> values_;
+template <class... Handlers>
+struct Overloaded : Handlers... {
+    using Handlers::operator()...;
 };
 
-ProfileKey Of(const IntegerKey& key) {
-    return {key.Section, key.Key};
-}
-ProfileKey Of(const TextKey& key) {
-    return {key.Section, key.Key};
+// Made on first use rather than at compile time: SelectionState holds
+// strings, which clang does not construct in a constant expression with this
+// standard library.
+const SelectionState& Fresh() {
+    static const SelectionState fresh;
+    return fresh;
 }
 
-class KeyWrites {
-public:
-    void Add(const IntegerKey& key, std::int32_t value) {
-        texts_.push_back(WriteInteger(value));
-        keys_.push_back(Of(key));
-    }
-    void Add(const TextKey& key, std::string_view utf8) {
-        texts_.push_back(Utf8ToCp1251(utf8));
-        keys_.push_back(Of(key));
-    }
-    std::string Apply(std::string_view file) const {
-        std::vector<ProfileEntry> entries;
-        for (std::size_t i = 0; i < keys_.size(); ++i) {
-            entries.push_back({keys_[i].Section, keys_[i].Key, texts_[i]});
-        }
-        return SetProfileFileValues(file, entries);
-    }
+std::int32_t ReadBounded(const SettingsKey& key, const std::optional<std::string>& text,
+                         std::int32_t fallback) {
+    const auto value = text ? ReadInteger(*text) : std::nullopt;
+    if (!value || *value < key.Lowest || *value > key.Highest) return fallback;
+    return *value;
+}
 
-private:
-    std::vector<ProfileKey> keys_;
-    std::vector<std::string> texts_;
-};
+// The key's member set from its text in the file, or to its default when
+// the file has none that reads.
+void Read(const SettingsKey& key, const std::optional<std::string>& text, SelectionState& state,
+          WindowPlace& place) {
+    std::visit(Overloaded{
+                   [&](std::int32_t WindowPlace::*member) {
+                       place.*member = ReadBounded(key, text, WindowPlace{}.*member);
+                   },
+                   [&](std::int32_t SelectionState::*member) {
+                       state.*member = ReadBounded(key, text, Fresh().*member);
+                   },
+                   [&](bool SelectionState::*member) {
+                       state.*member = ReadBounded(key, text, Fresh().*member ? 1 : 0) != 0;
+                   },
+                   [&](std::string SelectionState::*member) {
+                       state.*member = text ? Cp1251ToUtf8(*text) : Fresh().*member;
+                   },
+               },
+               key.Member);
+}
+
+// The key's text as the file holds it, in code page 1251.
+std::string Written(const SettingsKey& key, const SelectionState& state, const WindowPlace& place) {
+    return std::visit(Overloaded{
+                          [&](std::int32_t WindowPlace::*member) { return WriteInteger(place.*member); },
+                          [&](std::int32_t SelectionState::*member) { return WriteInteger(state.*member); },
+                          [&](bool SelectionState::*member) { return WriteInteger(state.*member ? 1 : 0); },
+                          [&](std::string SelectionState::*member) { return Utf8ToCp1251(state.*member); },
+                      },
+                      key.Member);
+}
+
+bool IsPlace(const SettingsKey& key) {
+    return std::holds_alternative<std::int32_t WindowPlace::*>(key.Member);
+}
+
+// The keys a reader reads, from the file, which is split once for all of
+// them (a key at a time would split it again for each), or all at their
+// defaults when there is no file.
+void ReadKeys(std::optional<std::string_view> file, KeyReaders reader, SelectionState& state,
+              WindowPlace& place) {
+    std::vector<const SettingsKey*> chosen;
+    std::vector<ProfileKey> names;
+    for (const SettingsKey& key : Keys) {
+        if (reader == AlsoConsole && key.Readers != AlsoConsole) continue;
+        chosen.push_back(&key);
+        names.push_back({key.Section, key.Key});
+    }
+    std::vector<std::optional<std::string>> values(chosen.size());
+    if (file) values = ProfileFileValues(*file, names);
+    for (std::size_t i = 0; i < chosen.size(); ++i) Read(*chosen[i], values[i], state, place);
+}
 
 }  // namespace
 
 LoadedSettings LoadSettings(std::optional<std::string_view> fileBytes, SelectionState state) {
     LoadedSettings loaded;
     if (!fileBytes) {
-        state.AngleEmpty = SelectionState{}.AngleEmpty;
-        state.RemapEmpty = SelectionState{}.RemapEmpty;
+        state.AngleEmpty = Fresh().AngleEmpty;
+        state.RemapEmpty = Fresh().RemapEmpty;
         loaded.State = std::move(state);
         return loaded;
     }
-    const KeyValues file(
-        *fileBytes, {Of(LeftKey), Of(TopKey), Of(LastModelKey), Of(AngleKey), Of(RemapKey), Of(SearchModeKey),
-                     Of(TemplateKey), Of(AngleEmptyKey), Of(RemapEmptyKey)});
     loaded.FileFound = true;
-    loaded.Place = {file.Integer(LeftKey), file.Integer(TopKey)};
-    state.CurrentModel = file.Integer(LastModelKey);
-    state.Angle = file.Integer(AngleKey);
-    state.RemapChoice = file.Integer(RemapKey);
-    state.SearchMode = file.Integer(SearchModeKey);
-    state.Template = file.Text(TemplateKey);
-    state.AngleEmpty = file.Flag(AngleEmptyKey);
-    state.RemapEmpty = file.Flag(RemapEmptyKey);
+    ReadKeys(fileBytes, WindowOnly, state, loaded.Place);
     loaded.State = std::move(state);
     return loaded;
 }
 
 std::string SaveSettings(std::string_view oldFileBytes, const SelectionState& state,
                          std::optional<WindowPlace> place) {
-    KeyWrites writes;
-    if (place) {
-        writes.Add(LeftKey, place->Left);
-        writes.Add(TopKey, place->Top);
+    std::vector<const SettingsKey*> chosen;
+    std::vector<std::string> texts;
+    for (const SettingsKey& key : Keys) {
+        if (!place && IsPlace(key)) continue;
+        chosen.push_back(&key);
+        texts.push_back(Written(key, state, place.value_or(WindowPlace{})));
     }
-    // This order gives a new file the sections in the order users know.
-    writes.Add(LastModelKey, state.CurrentModel);
-    writes.Add(AngleKey, state.Angle);
-    writes.Add(RemapKey, state.RemapChoice);
-    writes.Add(SearchModeKey, state.SearchMode);
-    writes.Add(TemplateKey, state.Template);
-    writes.Add(AngleEmptyKey, state.AngleEmpty ? 1 : 0);
-    writes.Add(RemapEmptyKey, state.RemapEmpty ? 1 : 0);
-    return writes.Apply(oldFileBytes);
+    std::vector<ProfileEntry> entries;
+    for (std::size_t i = 0; i < chosen.size(); ++i)
+        entries.push_back({chosen[i]->Section, chosen[i]->Key, texts[i]});
+    return SetProfileFileValues(oldFileBytes, entries);
 }
 
 SelectionState LoadConsoleSettings(std::optional<std::string_view> fileBytes, SelectionState state) {
-    const SelectionState defaults;
-    state.Angle = defaults.Angle;
-    state.AngleEmpty = defaults.AngleEmpty;
-    state.RemapEmpty = defaults.RemapEmpty;
-    state.Template = defaults.Template;
-    if (!fileBytes) return state;
-    const KeyValues file(*fileBytes, {Of(AngleKey), Of(TemplateKey), Of(AngleEmptyKey), Of(RemapEmptyKey)});
-    state.Angle = file.Integer(AngleKey);
-    state.Template = file.Text(TemplateKey);
-    state.AngleEmpty = file.Flag(AngleEmptyKey);
-    state.RemapEmpty = file.Flag(RemapEmptyKey);
+    WindowPlace unread;
+    ReadKeys(fileBytes, AlsoConsole, state, unread);
     return state;
 }
 

@@ -151,7 +151,7 @@ void MainWindowLogic::ComboBox1Change(std::string_view text) {
     state_.AngleEmpty = false;
     // A half-typed or invalid text leaves the last valid angle in force.
     const auto value = ReadInteger(text);
-    if (value && *value >= 0 && *value < 360) state_.Angle = *value;
+    if (value && IsAngle(*value)) state_.Angle = *value;
 }
 
 void MainWindowLogic::RadioButton1Click() {

@@ -5,6 +5,47 @@
 #include "ui/main_window_logic.h"
 
 namespace korvalen::ui {
+namespace {
+
+// A box's text read once, for the checks and for the entry alike.
+struct BoxReading {
+    bool Empty = true;
+    bool Random = false;                 // the remap's "RND"
+    std::optional<std::int32_t> Number;  // nothing where the text does not read
+};
+
+BoxReading ReadBox(std::string_view text, bool takesRandom) {
+    if (text.empty()) return {};
+    if (takesRandom && IsRandomRemapText(text)) return {false, true, std::nullopt};
+    return {false, false, ReadInteger(text)};
+}
+
+struct BoxReadings {
+    BoxReading Remap;
+    BoxReading Angle;
+};
+
+BoxReadings ReadBoxes(const TemplateTexts& texts) {
+    return {ReadBox(texts.Remap, true), ReadBox(texts.Angle, false)};
+}
+
+// A number that does not read is 0: the checks have refused it before.
+TemplateEntry EntryOf(const TemplateTexts& texts, const BoxReadings& read) {
+    TemplateEntry entry;
+    entry.Template = texts.Template;
+    entry.RemapEmpty = read.Remap.Empty;
+    if (read.Remap.Empty) {
+        entry.RemapIndex = RemapNone;
+    } else {
+        entry.RemapIndex = read.Remap.Random ? RemapRandom : read.Remap.Number.value_or(0);
+    }
+    entry.AngleEmpty = read.Angle.Empty;
+    if (!read.Angle.Empty) entry.Angle = read.Angle.Number.value_or(0);
+    entry.AngleText = texts.Angle;
+    return entry;
+}
+
+}  // namespace
 
 TemplateTexts TemplateDialogLogic::InitialTexts(const SelectionState& state) {
     TemplateTexts texts;
@@ -20,19 +61,18 @@ TemplateVerdict TemplateDialogLogic::Check(const TemplateTexts& texts) {
         return TemplateVerdict{
             std::nullopt, {std::move(message), std::string(ErrorCaption), IconWarning}, box};
     };
-    if (!texts.Remap.empty() && !IsRandomRemapText(texts.Remap)) {
-        const auto value = ReadInteger(texts.Remap);
-        if (!value) return reject("Неверное число", TemplateBox::Edit2);
-        if (*value < 0 || *value > 35)
+    const BoxReadings read = ReadBoxes(texts);
+    if (!read.Remap.Empty && !read.Remap.Random) {
+        if (!read.Remap.Number) return reject("Неверное число", TemplateBox::Edit2);
+        if (!IsRemapNumber(*read.Remap.Number))
             return reject("Цвет должен быть в\r\n диапазоне [0..35]", TemplateBox::Edit2);
     }
-    if (!texts.Angle.empty()) {
-        const auto value = ReadInteger(texts.Angle);
-        if (!value) return reject("Неверное число", TemplateBox::Edit3);
-        if (*value < 0 || *value >= 360)
+    if (!read.Angle.Empty) {
+        if (!read.Angle.Number) return reject("Неверное число", TemplateBox::Edit3);
+        if (!IsAngle(*read.Angle.Number))
             return reject("Угол должен быть в\r\n диапазоне [0..359]", TemplateBox::Edit3);
     }
-    return {ReadEntry(texts), {}, TemplateBox::Edit1};
+    return {EntryOf(texts, read), {}, TemplateBox::Edit1};
 }
 
 DialogMessage TemplateDialogLogic::Help(const TemplateTexts& texts, std::string_view dialogModelName) {
@@ -42,19 +82,7 @@ DialogMessage TemplateDialogLogic::Help(const TemplateTexts& texts, std::string_
 }
 
 TemplateEntry TemplateDialogLogic::ReadEntry(const TemplateTexts& texts) {
-    TemplateEntry entry;
-    entry.Template = texts.Template;
-    entry.RemapEmpty = texts.Remap.empty();
-    if (entry.RemapEmpty) {
-        entry.RemapIndex = RemapNone;
-    } else {
-        entry.RemapIndex =
-            IsRandomRemapText(texts.Remap) ? RemapRandom : ReadInteger(texts.Remap).value_or(0);
-    }
-    entry.AngleEmpty = texts.Angle.empty();
-    if (!entry.AngleEmpty) entry.Angle = ReadInteger(texts.Angle).value_or(0);
-    entry.AngleText = texts.Angle;
-    return entry;
+    return EntryOf(texts, ReadBoxes(texts));
 }
 
 TemplateDialogLogic::TemplateDialogLogic(TemplateTexts initial, std::string dialogModelName)
