@@ -2,12 +2,13 @@
 
 #include <commctrl.h>
 
+#include <cmath>
 #include <utility>
+#include <vector>
 
 #include "ui/main_window_logic.h"
 #include "ui/win32/hints.h"
 #include "ui/win32/message_box.h"
-#include "ui/win32/resource_ids.h"
 #include "ui/win32/text.h"
 #include "ui/win32/work_area.h"
 #include "ui/window_layout.h"
@@ -17,21 +18,158 @@ namespace {
 
 HWND openDialog = nullptr;
 
-std::string Item(HWND dialog, int id) {
+std::wstring WideItem(HWND dialog, int id) {
     HWND item = GetDlgItem(dialog, id);
     const int length = GetWindowTextLengthW(item);
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
     text.resize(static_cast<std::size_t>(GetWindowTextW(item, text.data(), length + 1)));
-    return Utf8(text);
+    return text;
+}
+
+std::string Item(HWND dialog, int id) {
+    return Utf8(WideItem(dialog, id));
+}
+
+// A character outside the basic plane is typed as two WM_CHARs, and the box
+// reports the first half on its own: it is one character once the second
+// has come.
+bool HoldsHalfACharacter(const std::wstring& text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool high = text[i] >= 0xD800 && text[i] <= 0xDBFF;
+        const bool lowNext = i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+        if (high && !lowNext) return true;
+        if (high) ++i;
+    }
+    return false;
+}
+
+// The dialog's controls: each one's identifier and window class, with the
+// style the dialog manager needs of it. "Да" is IDOK, so Enter in an edit
+// box presses it; Esc sends IDCANCEL.
+enum ControlId : int {
+    Edit1Id = 1001,
+    Edit2Id,
+    Edit3Id,
+    Label1Id = 1011,
+    Label2Id,
+    Label3Id,
+    Button3Id = 1021,
+    Button2Id,
+    Button1Id = IDOK,
+};
+enum class Kind : WORD { Button = 0x0080, Edit = 0x0081, Static = 0x0082 };
+struct DialogControl {
+    std::string_view Name;
+    int Id;
+    Kind Class;
+    DWORD Style;
+};
+constexpr DWORD BoxStyle = WS_BORDER | WS_GROUP | WS_TABSTOP | ES_AUTOHSCROLL;
+constexpr DWORD ButtonStyle = WS_GROUP | WS_TABSTOP | BS_PUSHBUTTON;
+// Clipped by their neighbours, so that no label paints over the box or
+// button it touches.
+constexpr DWORD LabelStyle = WS_CLIPSIBLINGS | SS_LEFT;
+constexpr DialogControl Controls[] = {
+    {"Edit1", Edit1Id, Kind::Edit, BoxStyle},
+    {"Edit2", Edit2Id, Kind::Edit, BoxStyle},
+    {"Edit3", Edit3Id, Kind::Edit, BoxStyle},
+    {"Label1", Label1Id, Kind::Static, LabelStyle},
+    {"Label2", Label2Id, Kind::Static, LabelStyle},
+    {"Label3", Label3Id, Kind::Static, LabelStyle},
+    {"Button3", Button3Id, Kind::Button, ButtonStyle},
+    {"Button1", Button1Id, Kind::Button, ButtonStyle | BS_DEFPUSHBUTTON},
+    {"Button2", Button2Id, Kind::Button, ButtonStyle},
+};
+
+const DialogControl& ControlNamed(std::string_view name) {
+    for (const DialogControl& control : Controls) {
+        if (control.Name == name) return control;
+    }
+    return Controls[0];
 }
 
 int BoxId(TemplateBox box) {
     switch (box) {
-        case TemplateBox::Edit2: return KORVALEN_EDIT2;
-        case TemplateBox::Edit3: return KORVALEN_EDIT3;
+        case TemplateBox::Edit2: return Edit2Id;
+        case TemplateBox::Edit3: return Edit3Id;
         case TemplateBox::Edit1: break;
     }
-    return KORVALEN_EDIT1;
+    return Edit1Id;
+}
+
+// A dialog template in memory, as the dialog manager reads one: 16-bit
+// words, each control's record starting on a 32-bit boundary.
+class DialogTemplateWriter {
+public:
+    void Word(WORD value) { words_.push_back(value); }
+    void Dword(DWORD value) {
+        Word(LOWORD(value));
+        Word(HIWORD(value));
+    }
+    void Text(std::string_view utf8) {
+        for (const wchar_t c : Wide(utf8)) Word(static_cast<WORD>(c));
+        Word(0);
+    }
+    void AlignTo32Bits() {
+        if (words_.size() % 2) Word(0);
+    }
+    const std::vector<WORD>& Words() const { return words_; }
+
+private:
+    std::vector<WORD> words_;
+};
+
+// The description's pixels, at the design density, in dialog units: with
+// its font, 8-point MS Sans Serif, a unit measures 428/218 pixels across
+// and 74/35 down there, so the dialog scales with the screen's density and
+// its font by itself.
+short AcrossUnits(int pixels) {
+    return static_cast<short>(std::lround(pixels * 218.0 / TemplateDialogLayout.ClientWidth));
+}
+short DownUnits(int pixels) {
+    return static_cast<short>(std::lround(pixels * 35.0 / TemplateDialogLayout.ClientHeight));
+}
+
+// The extended dialog template of TemplateDialogLayout: the controls with
+// a tab stop in the order Tab walks them, then the labels, lowest in the
+// z-order.
+std::vector<WORD> DialogTemplate() {
+    std::vector<const ControlLayout*> order = TemplateDialogLayout.TabOrder();
+    for (const ControlLayout& control : TemplateDialogLayout.Controls) {
+        if (control.TabOrder == 0) order.push_back(&control);
+    }
+    DialogTemplateWriter out;
+    out.Word(1);       // version
+    out.Word(0xFFFF);  // an extended template
+    out.Dword(0);      // help
+    out.Dword(WS_EX_TOOLWINDOW);
+    out.Dword(DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME);
+    out.Word(static_cast<WORD>(order.size()));
+    for (const int value : {0, 0, 218, 35}) out.Word(static_cast<WORD>(value));
+    out.Word(0);  // no menu
+    out.Word(0);  // the dialog class
+    out.Text(TemplateDialogLayout.Title);
+    out.Word(static_cast<WORD>(std::lround(WindowFont.PixelHeight * 72.0 / TemplateDialogDotsPerInch)));
+    out.Word(FW_NORMAL);
+    out.Word(MAKEWORD(FALSE, RUSSIAN_CHARSET));  // not italic; Cyrillic
+    out.Text(WindowFont.Family);
+    for (const ControlLayout* described : order) {
+        const DialogControl& control = ControlNamed(described->Name);
+        out.AlignTo32Bits();
+        out.Dword(0);  // help
+        out.Dword(0);  // extended style
+        out.Dword(WS_CHILD | WS_VISIBLE | control.Style);
+        out.Word(static_cast<WORD>(AcrossUnits(described->Place.X)));
+        out.Word(static_cast<WORD>(DownUnits(described->Place.Y)));
+        out.Word(static_cast<WORD>(AcrossUnits(described->Place.Width)));
+        out.Word(static_cast<WORD>(DownUnits(described->Place.Height)));
+        out.Dword(static_cast<DWORD>(control.Id));
+        out.Word(0xFFFF);
+        out.Word(static_cast<WORD>(control.Class));
+        out.Text(described->Caption);
+        out.Word(0);  // no creation data
+    }
+    return out.Words();
 }
 
 }  // namespace
@@ -39,8 +177,9 @@ int BoxId(TemplateBox box) {
 TForm2::TForm2(HWND owner, TemplateDialogLogic& logic) : owner_(owner), logic_(logic) {}
 
 void TForm2::ShowModal() {
-    DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(KORVALEN_TEMPLATE_DIALOG), owner_,
-                    &TForm2::DialogProc, reinterpret_cast<LPARAM>(this));
+    const std::vector<WORD> made = DialogTemplate();
+    DialogBoxIndirectParamW(GetModuleHandleW(nullptr), reinterpret_cast<LPCDLGTEMPLATEW>(made.data()), owner_,
+                            &TForm2::DialogProc, reinterpret_cast<LPARAM>(this));
 }
 
 INT_PTR CALLBACK TForm2::DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -96,22 +235,25 @@ bool TForm2::OnCommand(int id, int code) {
     if (code == EN_CHANGE) {
         if (settingText_) return true;
         for (const TemplateBox box : {TemplateBox::Edit1, TemplateBox::Edit2, TemplateBox::Edit3}) {
-            if (BoxId(box) == id) logic_.EditChange(box, Item(dialog_, id));
+            if (BoxId(box) != id) continue;
+            const std::wstring text = WideItem(dialog_, id);
+            if (!HoldsHalfACharacter(text)) logic_.EditChange(box, Utf8(text));
         }
         return true;
     }
     if (code != BN_CLICKED) return false;
     switch (id) {
-        case IDOK: logic_.Button1Click(); return true;
-        case KORVALEN_BUTTON3: logic_.Button3Click(); return true;
-        case KORVALEN_BUTTON2: logic_.Button2Click(); return true;
+        case Button1Id: logic_.Button1Click(); return true;
+        case Button3Id: logic_.Button3Click(); return true;
+        case Button2Id: logic_.Button2Click(); return true;
         case IDCANCEL: logic_.FormKeyDown(vk::Escape); return true;  // the close box is WM_CLOSE
         default: return false;
     }
 }
 
 TemplateTexts TForm2::Texts() const {
-    return {Item(dialog_, KORVALEN_EDIT1), Item(dialog_, KORVALEN_EDIT2), Item(dialog_, KORVALEN_EDIT3)};
+    return {Item(dialog_, BoxId(TemplateBox::Edit1)), Item(dialog_, BoxId(TemplateBox::Edit2)),
+            Item(dialog_, BoxId(TemplateBox::Edit3))};
 }
 
 void TForm2::SetBoxText(TemplateBox box, std::string_view text) {
@@ -164,13 +306,8 @@ HWND OpenTemplateDialog() {
 }
 
 int TemplateDialogControlId(std::string_view name) {
-    static constexpr std::pair<std::string_view, int> ids[] = {
-        {"Edit1", KORVALEN_EDIT1},     {"Edit2", KORVALEN_EDIT2},   {"Edit3", KORVALEN_EDIT3},
-        {"Label1", KORVALEN_LABEL1},   {"Label2", KORVALEN_LABEL2}, {"Label3", KORVALEN_LABEL3},
-        {"Button3", KORVALEN_BUTTON3}, {"Button1", IDOK},           {"Button2", KORVALEN_BUTTON2},
-    };
-    for (const auto& [control, id] : ids) {
-        if (control == name) return id;
+    for (const DialogControl& control : Controls) {
+        if (control.Name == name) return control.Id;
     }
     return 0;
 }

@@ -9,9 +9,9 @@
 
 namespace korvalen::ui::win32 {
 
-// The template dialog: the dialog resource's controls, held to
-// TemplateDialogLayout, with every event handed to TemplateDialogLogic,
-// which decides. Made for one use, run modally over owner.
+// The template dialog: a dialog made at run time from TemplateDialogLayout,
+// with every event handed to TemplateDialogLogic, which decides. Made for
+// one use, run modally over owner.
 class TForm2 : private TemplateDialogView {
 public:
     TForm2(HWND owner, TemplateDialogLogic& logic);
@@ -50,7 +50,7 @@ private:
 // The dialog's window while it is open, for tests that drive it.
 HWND OpenTemplateDialog();
 
-// The resource's identifier of a control the dialog's description names; 0 for none.
+// The identifier of a control the dialog's description names; 0 for none.
 int TemplateDialogControlId(std::string_view name);
 
 }  // namespace korvalen::ui::win32

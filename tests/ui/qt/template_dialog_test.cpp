@@ -1,4 +1,8 @@
-#include <QKeyEvent>
+// What only the Qt template dialog can break, beyond its contract
+// (tests/ui/template_dialog_contract.h): opened by the main window, which
+// takes a confirmed entry; Alt with a letter; the layout scaled to the
+// screen's density; the hints; the selection kept while a message box holds
+// the activation.
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -72,7 +76,7 @@ TEST_F(TemplateDialog, OpensWithTheStateAndEdit1Focused) {
     }
 }
 
-TEST_F(TemplateDialog, AcceptedEntries) {
+TEST_F(TemplateDialog, TheMainWindowTakesAConfirmedEntryAndNothingElse) {
     const struct {
         QString edit1, edit2, edit3;
         std::string templateText;
@@ -106,80 +110,17 @@ TEST_F(TemplateDialog, AcceptedEntries) {
         EXPECT_EQ(form.RedrawRequests(), redraws) << "the template dialog redraws nothing";
         Close();
     }
-}
-
-TEST_F(TemplateDialog, RejectedEntriesKeepTheDialogOpen) {
-    const QString notANumber = "Неверное число";
-    const QString remapRange = "Цвет должен быть в\r\n диапазоне [0..35]";
-    const QString angleRange = "Угол должен быть в\r\n диапазоне [0..359]";
-    const struct {
-        QString edit2, edit3;
-        QString message;
-        QLineEdit* Ui::TForm2::*focused;
-    } rows[] = {
-        {"36", "", remapRange, &Ui::TForm2::Edit2},
-        {"5", "360", angleRange, &Ui::TForm2::Edit3},
-        {"", "x", notANumber, &Ui::TForm2::Edit3},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.edit2.toStdString() + "/" + row.edit3.toStdString());
-        WriteSettings("[Model]\r\nAngle=45\r\nRemap=3\r\n[String]\r\nString=old\r\n");
-        TForm1& form = Open();
-        const SelectionState before = form.State();
-        messages_.clear();
-        Edit([&](TForm2& dialog) {
-            Fill(dialog, "new", row.edit2, row.edit3);
-            dialog.Controls().Button1->click();
-            ASSERT_EQ(messages_.size(), 1u);
-            EXPECT_EQ(messages_[0].Text, row.message);
-            EXPECT_EQ(messages_[0].Caption, "Ошибка");
-            EXPECT_EQ(messages_[0].Icon, IconWarning);
-            EXPECT_EQ(messages_[0].Owner, &dialog);
-            EXPECT_TRUE(dialog.isVisible());
-            EXPECT_EQ(dialog.result(), 0);
-            EXPECT_EQ(dialog.focusWidget(), dialog.Controls().*row.focused);
-            EXPECT_EQ(dialog.Controls().Edit2->text(), row.edit2) << "the entry stays as typed";
-            dialog.reject();
-        });
-        EXPECT_EQ(form.State(), before) << "nothing is taken from a dialog that was not confirmed";
-        Close();
-    }
-}
-
-TEST_F(TemplateDialog, EveryOtherWayOutCancels) {
-    const std::function<void(TForm2&)> ways[] = {
-        [](TForm2& dialog) { dialog.Controls().Button2->click(); },
-        [](TForm2& dialog) { QTest::keyClick(dialog.Controls().Edit2, Qt::Key_Escape); },
-        [](TForm2& dialog) { dialog.close(); },
-    };
-    for (const auto& way : ways) {
-        WriteSettings("[Model]\r\nAngle=45\r\nRemap=3\r\n[String]\r\nString=old\r\n");
-        TForm1& form = Open();
-        const SelectionState before = form.State();
-        Edit([&](TForm2& dialog) {
-            Fill(dialog, "new", "", "");
-            way(dialog);
-        });
-        EXPECT_EQ(form.State(), before);
-        EXPECT_EQ(Controls().ComboBoxEx1->currentIndex(), 3);
-        EXPECT_EQ(Controls().ComboBox1->currentText(), "45");
-        Close();
-    }
-}
-
-TEST_F(TemplateDialog, EnterInAnyBoxPressesYes) {
-    for (QLineEdit* Ui::TForm2::*box : {&Ui::TForm2::Edit1, &Ui::TForm2::Edit2, &Ui::TForm2::Edit3}) {
-        TForm1& form = Open();
-        Edit([&](TForm2& dialog) {
-            Fill(dialog, "entered", "7", "");
-            (dialog.Controls().*box)->setFocus();
-            QTest::keyClick(dialog.Controls().*box, Qt::Key_Return);
-        });
-        EXPECT_EQ(form.State().Template, "entered");
-        EXPECT_EQ(form.State().RemapChoice, 7);
-        EXPECT_TRUE(form.State().AngleEmpty);
-        Close();
-    }
+    // Cancelled, the main window keeps what it had.
+    WriteSettings("[Model]\r\nAngle=45\r\nRemap=3\r\n[String]\r\nString=old\r\n");
+    TForm1& form = Open();
+    const SelectionState before = form.State();
+    Edit([&](TForm2& dialog) {
+        Fill(dialog, "new", "", "");
+        QTest::keyClick(dialog.Controls().Edit2, Qt::Key_Escape);
+    });
+    EXPECT_EQ(form.State(), before);
+    EXPECT_EQ(Controls().ComboBoxEx1->currentIndex(), 3);
+    EXPECT_EQ(Controls().ComboBox1->currentText(), "45");
 }
 
 TEST_F(TemplateDialog, AltWithALetterTypesNothingInTheBoxes) {
@@ -195,60 +136,6 @@ TEST_F(TemplateDialog, AltWithALetterTypesNothingInTheBoxes) {
             QTest::keyClick(box, Qt::Key_S);
             EXPECT_EQ(box->text(), "5s") << "typed without Alt";
         }
-        dialog.reject();
-    });
-}
-
-TEST_F(TemplateDialog, HelpPreviewsTheBoxesAsTheyStand) {
-    WriteSettings("[Model]\r\nLastModel=50\r\n");
-    TForm1& form = Open();
-    Edit([&](TForm2& dialog) {
-        Fill(dialog, "abc", "rnd", "");
-        dialog.Controls().Button3->click();
-        ASSERT_EQ(messages_.size(), 1u);
-        EXPECT_EQ(messages_[0].Text,
-                  "<строка-шаблон> + <цвет> + <угол> + <текущая модель>\r\nabc случайный цвет TAXI");
-        EXPECT_EQ(messages_[0].Caption, "В буфере обмена будет:");
-        EXPECT_EQ(messages_[0].Icon, IconInformation);
-        EXPECT_TRUE(dialog.isVisible());
-        dialog.reject();
-    });
-    EXPECT_EQ(form.State().Template, "");
-}
-
-TEST_F(TemplateDialog, TypingLimitsAndTheCodePage) {
-    Open();
-    Edit([&](TForm2& dialog) {
-        QLineEdit* edit1 = dialog.Controls().Edit1;
-        edit1->clear();
-        QTest::keyClicks(edit1, QString(250, 'a'));
-        EXPECT_EQ(edit1->text().size(), 200);
-        dialog.View().SetBoxText(TemplateBox::Edit1,
-                                 std::string(300, 'b'));  // from the settings file: shown whole
-        edit1->end(false);
-        QTest::keyClicks(edit1, "c");
-        EXPECT_EQ(edit1->text(), QString(300, 'b')) << "no typing past the limit";
-        QTest::keyClick(edit1, Qt::Key_Backspace);
-        EXPECT_EQ(edit1->text().size(), 299) << "but it can be shortened";
-        QTest::keyClicks(edit1, "c");
-        EXPECT_EQ(edit1->text().size(), 299) << "and not lengthened while over the limit";
-
-        edit1->clear();
-        // As a keyboard layout would send them: keys with text, no Latin key code.
-        for (const QString& typed :
-             {QString("Ш"), QString("а"), QString("日"), QString("ä"), QString::fromUtf8("😀")}) {
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, typed);
-            QApplication::sendEvent(edit1, &press);
-        }
-        EXPECT_EQ(edit1->text(), "Ша???");
-        QLineEdit* edit2 = dialog.Controls().Edit2;
-        edit2->clear();
-        QTest::keyClicks(edit2, "12345");
-        EXPECT_EQ(edit2->text(), "123");
-        QLineEdit* edit3 = dialog.Controls().Edit3;
-        edit3->clear();
-        QTest::keyClicks(edit3, "3600");
-        EXPECT_EQ(edit3->text(), "360");
         dialog.reject();
     });
 }
@@ -295,28 +182,6 @@ TEST_F(TemplateDialog, LayoutScalesFromItsDesignDensity) {
     });
 }
 
-}  // namespace
-}  // namespace korvalen::ui::qt::test
-
-namespace korvalen::ui::qt::test {
-namespace {
-
-TEST_F(TemplateDialog, EnterOnAFocusedButtonPressesThatButton) {
-    WriteSettings("[String]\r\nString=old\r\n");
-    TForm1& form = Open();
-    Edit([&](TForm2& dialog) {
-        Fill(dialog, "new", "", "");
-        dialog.Controls().Button3->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(dialog.Controls().Button3, Qt::Key_Return);
-        ASSERT_EQ(messages_.size(), 1u);
-        EXPECT_EQ(messages_[0].Caption, "В буфере обмена будет:");
-        EXPECT_TRUE(dialog.isVisible());
-        dialog.Controls().Button2->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(dialog.Controls().Button2, Qt::Key_Return);
-    });
-    EXPECT_EQ(form.State().Template, "old") << "Enter on Отмена cancels";
-}
-
 TEST_F(TemplateDialog, HintsLastAsLongAsTheMainWindows) {
     Open();
     Edit([&](TForm2& dialog) {
@@ -352,45 +217,6 @@ TEST_F(TemplateDialog, TheOffendingBoxIsSelectedSoTypingReplacesIt) {
         EXPECT_EQ(edit2->text(), "7");
         dialog.reject();
     });
-}
-
-}  // namespace
-}  // namespace korvalen::ui::qt::test
-
-namespace korvalen::ui::qt::test {
-namespace {
-
-// Centred on the main window, but the whole frame on the screen: at the left
-// edge, the centred dialog would begin left of it.
-TEST_F(TemplateDialog, OpensCentredOnTheMainWindowWithinTheWorkArea) {
-    const struct {
-        const char* name;
-        int left;
-        bool centred;  // the dialog fits centred on the main window
-    } rows[] = {{"left edge", 0, false}, {"left of the screen", -150, false}, {"middle", 600, true}};
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        WriteSettings("[Position]\r\nLeft=" + std::to_string(row.left) + "\r\nTop=150\r\n");
-        TForm1& form = Open();
-        ShowActive();
-        const QRect main = form.frameGeometry();
-        QRect place;
-        Edit([&](TForm2& dialog) {
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-            place = dialog.frameGeometry();
-            dialog.reject();
-        });
-        const QRect work = form.screen()->availableGeometry();
-        EXPECT_TRUE(work.contains(place))
-            << place.x() << "," << place.y() << " " << place.width() << "x" << place.height();
-        EXPECT_LE(std::abs((place.top() + place.bottom()) - (main.top() + main.bottom())), 1);
-        if (row.centred) {
-            EXPECT_LE(std::abs((place.left() + place.right()) - (main.left() + main.right())), 1);
-        } else {
-            EXPECT_EQ(place.left(), work.left());
-        }
-        Close();
-    }
 }
 
 }  // namespace
