@@ -129,11 +129,13 @@ void MainWindowLogic::SaveSettings() {
 }
 
 void MainWindowLogic::TrackBar1Change(std::int32_t position) {
+    ++calls_.TrackBar1Change;
     if (!updatingControls_) state_.CurrentModel = position;
     view_.RedrawModelView();
 }
 
 void MainWindowLogic::ComboBoxEx1Change(std::int32_t selectedIndex) {
+    ++calls_.ComboBoxEx1Change;
     if (!updatingControls_) state_.RemapChoice = selectedIndex;
     state_.RemapEmpty = state_.RemapChoice == RemapNone;
 }
@@ -144,6 +146,7 @@ void MainWindowLogic::SelectRemap(std::int32_t index) {
 }
 
 void MainWindowLogic::ComboBox1Change(std::string_view text) {
+    ++calls_.ComboBox1Change;
     if (text.empty()) {
         state_.AngleEmpty = true;
         return;
@@ -155,16 +158,20 @@ void MainWindowLogic::ComboBox1Change(std::string_view text) {
 }
 
 void MainWindowLogic::RadioButton1Click() {
+    ++calls_.RadioButtonClick;
     state_.SearchMode = SearchFast;
 }
 void MainWindowLogic::RadioButton2Click() {
+    ++calls_.RadioButtonClick;
     state_.SearchMode = SearchSlow;
 }
 void MainWindowLogic::RadioButton3Click() {
+    ++calls_.RadioButtonClick;
     state_.SearchMode = SearchAny;
 }
 
 void MainWindowLogic::Button1Click() {
+    ++calls_.Button1Click;
     if (!view_.PutOnClipboard(BuildClipboardLine(state_, random_)))
         view_.ShowErrorBox("Cannot open clipboard");
 }
@@ -174,6 +181,7 @@ void MainWindowLogic::Button1MouseMove() {
 }
 
 void MainWindowLogic::Button2Click() {
+    ++calls_.Button2Click;
     const RandomPick pick =
         PickRandomModel(state_.SearchMode, state_.CurrentModel, view_.RemapIndex(), recentPicks_, random_);
     view_.SetTrackBarPosition(pick.Model);
@@ -189,6 +197,7 @@ void MainWindowLogic::Button3MouseMove() {
 }
 
 void MainWindowLogic::SpeedButton1Click() {
+    ++calls_.SpeedButton1Click;
     ShowAbout();
 }
 

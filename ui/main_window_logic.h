@@ -68,6 +68,18 @@ struct ModelView {
     PaintPoint NameAt;     // the name's top left corner
 };
 
+// How often each control's handler has run: the view's contract holds every
+// front end to one report for each change the user makes.
+struct HandlerCalls {
+    int TrackBar1Change = 0;
+    int ComboBoxEx1Change = 0;
+    int ComboBox1Change = 0;
+    int RadioButtonClick = 0;
+    int Button1Click = 0;
+    int Button2Click = 0;
+    int SpeedButton1Click = 0;
+};
+
 // What TForm1's handlers decide, for any front end. It owns SelectionState,
 // RecentPicks, the random generator and the flags UpdatingControls and
 // FocusPending, and drives its view through MainWindowView (whose contract
@@ -82,6 +94,7 @@ public:
     const RecentPicks& Recent() const { return recentPicks_; }
     bool UpdatingControls() const { return updatingControls_; }
     bool FocusPending() const { return focusPending_; }
+    const HandlerCalls& Calls() const { return calls_; }
 
     // FormCreate: the creation sequence, once, after the controls exist.
     void InitialiseMainWindow();
@@ -126,6 +139,7 @@ private:
     bool focusPending_ = false;      // the first paint gives the slider the focus
     bool destroyed_ = false;
     bool keepSettingsFile_ = false;  // it could not be read at the start
+    HandlerCalls calls_;
 };
 
 // The About box's text: nine lines joined by CR LF.

@@ -428,78 +428,6 @@ TEST(Win32Window, KeysReachTheWindowOnceAndGoOnToTheFocusedControl) {
     EXPECT_EQ(fixture.copied.size(), 1u);
 }
 
-TEST(Win32Window, FunctionKeyOneShowsTheAboutBoxOnce) {
-    WindowFixture fixture;
-    fixture.messages.Shown.clear();
-    Key(*fixture.form, fixture.form->Controls().TrackBar1, VK_F1);
-    ASSERT_EQ(fixture.messages.Shown.size(), 1u);
-    EXPECT_EQ(fixture.messages.Shown[0].Caption, "О программе");
-    EXPECT_EQ(fixture.messages.Shown[0].Icon, unsigned{MB_ICONINFORMATION});
-    EXPECT_EQ(fixture.messages.Shown[0].Owner, fixture.form->Handle());
-}
-
-struct AltXRow {
-    const char* name;
-    std::initializer_list<int> held;
-    bool closes;
-};
-
-TEST(Win32Window, AltXClosesOnlyWithExactlyAlt) {
-    const AltXRow rows[] = {
-        {"Alt", {VK_MENU}, true},
-        {"Ctrl+Alt", {VK_MENU, VK_CONTROL}, false},
-        {"Shift+Alt", {VK_MENU, VK_SHIFT}, false},
-        {"none", {}, false},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        WindowFixture fixture;
-        {
-            HeldKeys held(row.held);
-            const bool alt = std::find(row.held.begin(), row.held.end(), VK_MENU) != row.held.end();
-            Key(*fixture.form, fixture.form->Controls().TrackBar1, 'X', alt ? WM_SYSKEYDOWN : WM_KEYDOWN);
-        }
-        EXPECT_EQ(!fixture.form->Alive(), row.closes);
-        if (row.closes) {
-            EXPECT_NE(fixture.folder.Read("Settings.ini").find("LastModel=1"), std::string::npos);
-        }
-    }
-}
-
-TEST(Win32Window, EnterOnAFocusedButtonPressesIt) {
-    WindowFixture fixture;
-    HWND copy = fixture.form->Controls().Button1;
-    SetFocus(copy);
-    Key(*fixture.form, copy, VK_RETURN);
-    EXPECT_EQ(fixture.copied.size(), 1u);
-}
-
-TEST(Win32Window, EscMinimisesAndClosingThenKeepsTheNormalPlace) {
-    WindowFixture fixture(Place200);
-    Key(*fixture.form, fixture.form->Controls().TrackBar1, VK_ESCAPE);
-    EXPECT_TRUE(IsIconic(fixture.form->Handle()));
-    PostMessageW(fixture.form->Handle(), WM_CLOSE, 0, 0);
-    Pump(*fixture.form);
-    ASSERT_FALSE(fixture.form->Alive());
-    const std::string saved = fixture.folder.Read("Settings.ini");
-    EXPECT_NE(saved.find("Left=200\r\nTop=150\r\n"), std::string::npos) << saved;
-}
-
-TEST(Win32Window, PlaceRestoredFromAndSavedToSettings) {
-    WindowFixture fixture(Place200);
-    HWND window = fixture.form->Handle();
-    RECT outer{};
-    GetWindowRect(window, &outer);
-    EXPECT_EQ(outer.left, 200);
-    EXPECT_EQ(outer.top, 150);
-    SetWindowPos(window, nullptr, 310, 270, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    PostMessageW(window, WM_CLOSE, 0, 0);
-    Pump(*fixture.form);
-    const std::string saved = fixture.folder.Read("Settings.ini");
-    EXPECT_EQ(saved.rfind("[Mine]\r\nNote=kept\r\n", 0), 0u) << saved;
-    EXPECT_NE(saved.find("Left=310\r\nTop=270\r\n"), std::string::npos) << saved;
-}
-
 // The saved place on the screen the test runs with: the build runs this on a
 // 1280 x 1024 screen and on an 800 x 600 one. Against marks a frame moved in
 // to touch the work area's right or bottom edge.
@@ -569,30 +497,6 @@ TEST(Win32Window, MissingSettingsAndPicturesGiveTheirMessagesAndTheWindowGoesOn)
     EXPECT_EQ(shown[1].Owner, fixture.form->Handle());
     EXPECT_EQ(fixture.form->Pictures().MaxPictureWidth(), 60);
     EXPECT_EQ(fixture.form->Pictures().PictureBoxHeight(), 66);
-}
-
-TEST(Win32Window, ACopyThatCannotOpenTheClipboardShowsThePlatformError) {
-    WindowFixture fixture;
-    fixture.clipboardWorks = false;
-    fixture.messages.Shown.clear();
-    Key(*fixture.form, fixture.form->Controls().TrackBar1, 'C');
-    ASSERT_EQ(fixture.messages.Shown.size(), 1u);
-    EXPECT_EQ(fixture.messages.Shown[0].Text, "Cannot open clipboard");
-    EXPECT_EQ(fixture.messages.Shown[0].Icon, unsigned{MB_ICONERROR});
-    EXPECT_EQ(fixture.messages.Shown[0].Caption, "korvalen_win32_tests.exe");
-}
-
-TEST(Win32Window, ARefusedSaveShowsThePlatformErrorAndKeepsTheFile) {
-    WindowFixture fixture(Place200);
-    const std::wstring path = Wide(fixture.folder.Path() + "Settings.ini");
-    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY);
-    fixture.messages.Shown.clear();
-    PostMessageW(fixture.form->Handle(), WM_CLOSE, 0, 0);
-    Pump(*fixture.form);
-    ASSERT_EQ(fixture.messages.Shown.size(), 1u);
-    EXPECT_EQ(fixture.messages.Shown[0].Text.rfind("Unable to write to ", 0), 0u);
-    EXPECT_EQ(fixture.messages.Shown[0].Icon, unsigned{MB_ICONERROR});
-    EXPECT_EQ(fixture.folder.Read("Settings.ini"), Place200);
 }
 
 TEST(Win32Window, HintsWaitHalfASecondShowForTwoAndAHalfAndFallBackOnTheWindows) {

@@ -13,7 +13,11 @@ namespace {
 
 class Win32Driver {
 public:
-    void Open(const std::string& settings) { fixture_ = std::make_unique<WindowFixture>(settings); }
+    void Open(const std::string& settings) {
+        fixture_.reset();
+        fixture_ = std::make_unique<WindowFixture>(settings);
+        window_ = Form().Handle();
+    }
     MainWindowLogic& Logic() { return Form().Logic(); }
     MainWindowView& View() { return Form().View(); }
     int Redraws() { return Form().RedrawRequests(); }
@@ -63,18 +67,75 @@ public:
     void PressKey(std::uint16_t key) { Key(GetFocus(), key); }
     std::vector<std::string> Clipboard() { return fixture_->copied; }
     int Messages() { return static_cast<int>(fixture_->messages.Shown.size()); }
+    void UserClicksRandom() {
+        SendMessageW(Controls().Button2, BM_CLICK, 0, 0);
+        Pump(Form());
+    }
+    void FocusButton(std::string_view name) {
+        SetFocus(name == "Button1" ? Controls().Button1 : Controls().Button2);
+    }
+    void PressEnter() { Key(GetFocus(), VK_RETURN); }
+    // Held in this thread's keyboard state, as GetKeyState sees them; with
+    // Alt, a system key.
+    void PressKeyWith(std::uint16_t key, unsigned modifiers) {
+        BYTE saved[256], held[256];
+        GetKeyboardState(saved);
+        GetKeyboardState(held);
+        if (modifiers & ModAlt) held[VK_MENU] = 0x80;
+        if (modifiers & ModCtrl) held[VK_CONTROL] = 0x80;
+        if (modifiers & ModShift) held[VK_SHIFT] = 0x80;
+        SetKeyboardState(held);
+        Key(GetFocus(), key, modifiers & ModAlt ? WM_SYSKEYDOWN : WM_KEYDOWN);
+        SetKeyboardState(saved);
+    }
+    bool Closed() { return !fixture_->form->Alive(); }
+    bool Minimised() { return IsIconic(Form().Handle()); }
+    WindowPlace Place() {
+        RECT frame{};
+        GetWindowRect(Form().Handle(), &frame);
+        return {frame.left, frame.top};
+    }
+    void UserMovesWindow(WindowPlace place) {
+        SetWindowPos(Form().Handle(), nullptr, place.Left, place.Top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        Pump(Form());
+    }
+    void ClipboardFails() { fixture_->clipboardWorks = false; }
+    void MakeSettingsReadOnly() {
+        SetFileAttributesW(Wide(fixture_->folder.Path() + "Settings.ini").c_str(), FILE_ATTRIBUTE_READONLY);
+    }
+    void UserClosesWindow() {
+        if (!fixture_->form->Alive()) return;
+        PostMessageW(Form().Handle(), WM_CLOSE, 0, 0);
+        Pump(Form());
+    }
+    std::string SavedSettings() {
+        UserClosesWindow();
+        return fixture_->folder.Read("Settings.ini");
+    }
+    std::vector<ui::test::ShownBox> Shown() {
+        std::vector<ui::test::ShownBox> shown;
+        for (const ShownMessage& message : fixture_->messages.Shown) {
+            shown.push_back({message.Text, message.Caption, static_cast<MessageIcon>(message.Icon),
+                             message.Owner == window_});
+        }
+        return shown;
+    }
+    std::string ProgramFileName() { return "korvalen_win32_tests.exe"; }
+    std::string SettingsFilePath() { return fixture_->folder.Path() + "Settings.ini"; }
 
 private:
     TForm1& Form() { return *fixture_->form; }
     const TForm1::ControlHandles& Controls() { return Form().Controls(); }
     // Down and up, through the window's own loop step.
-    void Key(HWND target, WPARAM key) {
-        PostMessageW(target, WM_KEYDOWN, key, 1);
-        PostMessageW(target, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001));
+    void Key(HWND target, WPARAM key, UINT message = WM_KEYDOWN) {
+        PostMessageW(target, message, key, 1);
+        PostMessageW(target, message == WM_KEYDOWN ? WM_KEYUP : WM_SYSKEYUP, key,
+                     static_cast<LPARAM>(0xC0000001));
         Pump(Form());
     }
 
     std::unique_ptr<WindowFixture> fixture_;
+    HWND window_ = nullptr;
 };
 
 }  // namespace

@@ -316,34 +316,6 @@ TEST_F(MainWindow, RandomChoiceFromNoneClearsRemapEmpty) {
     EXPECT_LE(form.State().RemapChoice, 35);
 }
 
-TEST_F(MainWindow, AltXAloneCloses) {
-    const struct {
-        Qt::KeyboardModifiers modifiers;
-        bool closes;
-    } rows[] = {
-        {Qt::AltModifier, true},
-        {Qt::AltModifier | Qt::ControlModifier, false},
-        {Qt::AltModifier | Qt::ShiftModifier, false},
-        {Qt::NoModifier, false},
-        {Qt::ControlModifier, false},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(static_cast<int>(row.modifiers));
-        TForm1& form = Open();
-        ShowActive();
-        Press(Qt::Key_X, row.modifiers, 53);
-        EXPECT_EQ(form.isVisible(), !row.closes);
-        Close();
-    }
-}
-
-TEST_F(MainWindow, EscMinimises) {
-    TForm1& form = Open();
-    ShowActive();
-    Press(Qt::Key_Escape);
-    EXPECT_TRUE(form.windowState() & Qt::WindowMinimized);
-}
-
 TEST_F(MainWindow, AngleBox) {
     WriteSettings("[Model]\r\nAngle=90\r\n");
     TForm1& form = Open();
@@ -508,16 +480,6 @@ TEST_F(MainWindow, HoverOverButtonsComputesTheirHints) {
     EXPECT_EQ(Controls().Button3->toolTip(), Shown(SettingsSummary(Form().State())));
 }
 
-TEST_F(MainWindow, ClipboardThatCannotBeOpened) {
-    Open();
-    clipboardWorks_ = false;
-    Controls().Button1->click();
-    ASSERT_EQ(messages_.size(), 1u);
-    EXPECT_EQ(messages_[0].Text, "Cannot open clipboard");
-    EXPECT_EQ(messages_[0].Icon, IconError);
-    EXPECT_EQ(messages_[0].Caption, QFileInfo(QCoreApplication::applicationFilePath()).fileName());
-}
-
 TEST_F(MainWindow, ClosingWritesTheSettingsAndKeepsForeignContent) {
     WriteSettings(Fixture("windows_crlf.ini"));
     TForm1& form = Open();
@@ -548,18 +510,6 @@ TEST_F(MainWindow, DeletedProgramFolder) {
     EXPECT_FALSE(std::filesystem::exists(Dir()));
 }
 
-TEST_F(MainWindow, ReadOnlySettingsFile) {
-    WriteSettings(Fixture("windows_crlf.ini"));
-    std::filesystem::permissions(SettingsFile(), std::filesystem::perms::owner_read);
-    Open();
-    Controls().TrackBar1->setValue(40);
-    Close();
-    ASSERT_EQ(messages_.size(), 1u);
-    EXPECT_EQ(messages_[0].Text, QString::fromStdString("Unable to write to " + SettingsFile()));
-    EXPECT_EQ(messages_[0].Icon, IconError);
-    EXPECT_EQ(ReadSettings(), Fixture("windows_crlf.ini"));
-}
-
 }  // namespace
 }  // namespace korvalen::ui::qt::test
 
@@ -585,12 +535,10 @@ TEST_F(MainWindow, EachKeyReachesFormKeyDownOnce) {
     EXPECT_EQ(form.State().CurrentModel, 2) << "with no control focused, the window's step alone";
 }
 
-TEST_F(MainWindow, EnterPressesTheFocusedButton) {
+// Return on a focused button is the contract's; the keypad's Enter too.
+TEST_F(MainWindow, KeypadEnterPressesTheFocusedButton) {
     Open();
     ShowActive();
-    Controls().Button1->setFocus();
-    Press(Qt::Key_Return);
-    EXPECT_EQ(clipboard_, std::vector<QString>{"0 0 ALFA"});
     Controls().Button2->setFocus();
     Press(Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_NE(Form().State().CurrentModel, 1) << "the random choice ran";

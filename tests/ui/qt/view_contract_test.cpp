@@ -1,6 +1,10 @@
 // The view's contract, kept by the Qt window.
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTest>
+
+#include <filesystem>
 
 #include "tests/ui/view_contract.h"
 #include "window_fixture.h"
@@ -13,8 +17,10 @@ public:
     void TestBody() override {}
 
     void Open(const std::string& settings) {
+        Close();
         WriteSettings(settings);
-        WindowTest::Open();
+        window_ = &WindowTest::Open();
+        owner_ = window_;
         ShowActive();
     }
     MainWindowLogic& Logic() { return Form().Logic(); }
@@ -63,6 +69,7 @@ public:
             case vk::PageDown: Press(Qt::Key_PageDown); break;
             case vk::PageUp: Press(Qt::Key_PageUp); break;
             case vk::F1: Press(Qt::Key_F1); break;
+            case vk::Escape: Press(Qt::Key_Escape); break;
             default: Press(key, Qt::NoModifier, 0, QString(QChar(key).toLower())); break;
         }
     }
@@ -72,6 +79,52 @@ public:
         return lines;
     }
     int Messages() { return static_cast<int>(messages_.size()); }
+    void UserClicksRandom() { Controls().Button2->click(); }
+    void FocusButton(std::string_view name) {
+        Form()
+            .findChild<QWidget*>(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())))
+            ->setFocus();
+    }
+    void PressEnter() { Press(Qt::Key_Return); }
+    void PressKeyWith(std::uint16_t key, unsigned modifiers) {
+        Qt::KeyboardModifiers held;
+        if (modifiers & ModAlt) held |= Qt::AltModifier;
+        if (modifiers & ModCtrl) held |= Qt::ControlModifier;
+        if (modifiers & ModShift) held |= Qt::ShiftModifier;
+        Press(key, held);
+    }
+    bool Closed() { return !window_ || !window_->isVisible(); }
+    bool Minimised() { return Form().windowState() & Qt::WindowMinimized; }
+    WindowPlace Place() { return {Form().x(), Form().y()}; }
+    void UserMovesWindow(WindowPlace place) { Form().move(place.Left, place.Top); }
+    void ClipboardFails() { clipboardWorks_ = false; }
+    void MakeSettingsReadOnly() {
+        std::filesystem::permissions(SettingsFile(), std::filesystem::perms::owner_read);
+    }
+    void UserClosesWindow() {
+        Close();
+        window_ = nullptr;
+    }
+    std::string SavedSettings() {
+        UserClosesWindow();
+        return ReadSettings();
+    }
+    std::vector<ui::test::ShownBox> Shown() {
+        std::vector<ui::test::ShownBox> shown;
+        for (const ShownMessage& message : messages_) {
+            shown.push_back({message.Text.toStdString(), message.Caption.toStdString(),
+                             static_cast<MessageIcon>(message.Icon), message.Owner == owner_});
+        }
+        return shown;
+    }
+    std::string SettingsFilePath() { return SettingsFile(); }
+    std::string ProgramFileName() {
+        return QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString();
+    }
+
+private:
+    TForm1* window_ = nullptr;  // while it lives
+    const QWidget* owner_ = nullptr;
 };
 
 }  // namespace
