@@ -169,25 +169,28 @@ std::vector<std::optional<Text<Char>>> Values(View<Char> text, std::span<const B
     return values;
 }
 
+// One key to write: key=value without its break, at the place the file's
+// search for it found.
 template <typename Char>
-Text<Char> SetValues(View<Char> text, std::span<const BasicProfileEntry<Char>> entries) {
-    const Text<Char> lineBreak = Ascii<Char>("\r\n");
-    // A key given twice is written once, with its last value, where the first
-    // write would have put it.
-    struct Write {
-        View<Char> section, key;
-        Text<Char> line;  // key=value without its break
-        std::size_t place = 0;
-    };
-    std::vector<Write> writes;
-    std::vector<KeyPlace<Char>> places;
+struct Write {
+    View<Char> section, key;
+    Text<Char> line;
+    std::size_t place = 0;
+};
+
+// A key given twice is written once, with its last value, where the first
+// write would have put it.
+template <typename Char>
+std::vector<Write<Char>> Writes(std::span<const BasicProfileEntry<Char>> entries,
+                                std::vector<KeyPlace<Char>>& places) {
+    std::vector<Write<Char>> writes;
     for (const BasicProfileEntry<Char>& entry : entries) {
         const View<Char> section = Trim(entry.Section, NameBlanks<Char>);
         const View<Char> key = Trim(entry.Key, NameBlanks<Char>);
         Text<Char> value(entry.Value);
         std::replace_if(
             value.begin(), value.end(), [](Char c) { return c == '\r' || c == '\n'; }, Char{' '});
-        const auto same = std::find_if(writes.begin(), writes.end(), [&](const Write& w) {
+        const auto same = std::find_if(writes.begin(), writes.end(), [&](const Write<Char>& w) {
             return SameName(w.section, section) && SameName(w.key, key);
         });
         if (same != writes.end()) {
@@ -197,26 +200,40 @@ Text<Char> SetValues(View<Char> text, std::span<const BasicProfileEntry<Char>> e
         writes.push_back({section, key, Text<Char>(key) + Char{'='} + value, places.size()});
         places.emplace_back(section, key);
     }
-    FindKeys(text, places);
+    return writes;
+}
 
-    // Edits of the old text, applied in the order of their place in it.
-    struct Edit {
-        std::size_t from, to;  // the old units replaced; equal for an insertion
-        Text<Char> units;
-    };
-    std::vector<Edit> edits;
-    std::vector<View<Char>> newSections;
+// An edit of the old text: the old units from..to replaced (equal for an
+// insertion).
+template <typename Char>
+struct Edit {
+    std::size_t from, to;
+    Text<Char> units;
+};
+
+// The edits of the old text, in the order of their place in it, and the
+// lines of the sections it lacks.
+template <typename Char>
+struct EditPlan {
+    std::vector<Edit<Char>> edits;
     std::vector<Text<Char>> newSectionLines;
-    for (Write& write : writes) {
+};
+
+template <typename Char>
+EditPlan<Char> PlanEdits(const std::vector<Write<Char>>& writes, const std::vector<KeyPlace<Char>>& places) {
+    const Text<Char> lineBreak = Ascii<Char>("\r\n");
+    EditPlan<Char> plan;
+    std::vector<View<Char>> newSections;
+    for (const Write<Char>& write : writes) {
         const KeyPlace<Char>& place = places[write.place];
         if (place.keyLine) {
             // The file's own spelling of the key stays.
             Text<Char> units = Text<Char>(place.keyLine->name) + write.line.substr(write.key.size());
             if (place.keyLine->next == place.keyLine->end) units += lineBreak;
-            edits.push_back({place.keyLine->begin, place.keyLine->end, std::move(units)});
+            plan.edits.push_back({place.keyLine->begin, place.keyLine->end, std::move(units)});
         } else if (place.sectionLine) {
             const std::size_t at = place.lastEntry->next;
-            edits.push_back({at, at, write.line + lineBreak});
+            plan.edits.push_back({at, at, write.line + lineBreak});
         } else {
             std::size_t i = 0;
             while (i < newSections.size() && !SameName(newSections[i], write.section)) ++i;
@@ -228,21 +245,26 @@ Text<Char> SetValues(View<Char> text, std::span<const BasicProfileEntry<Char>> e
                 line += write.section;
                 line += Char{']'};
                 line += lineBreak;
-                newSectionLines.push_back(std::move(line));
+                plan.newSectionLines.push_back(std::move(line));
             }
-            newSectionLines[i] += write.line + lineBreak;
+            plan.newSectionLines[i] += write.line + lineBreak;
         }
     }
-    std::stable_sort(edits.begin(), edits.end(),
-                     [](const Edit& a, const Edit& b) { return a.from < b.from; });
+    std::stable_sort(plan.edits.begin(), plan.edits.end(),
+                     [](const Edit<Char>& a, const Edit<Char>& b) { return a.from < b.from; });
+    return plan;
+}
 
+template <typename Char>
+Text<Char> ApplyEdits(View<Char> text, const EditPlan<Char>& plan) {
+    const Text<Char> lineBreak = Ascii<Char>("\r\n");
     Text<Char> result;
     std::size_t reserve = text.size();
-    for (const Edit& edit : edits) reserve += edit.units.size() + 2;
-    for (const Text<Char>& lines : newSectionLines) reserve += lines.size() + 2;
+    for (const Edit<Char>& edit : plan.edits) reserve += edit.units.size() + 2;
+    for (const Text<Char>& lines : plan.newSectionLines) reserve += lines.size() + 2;
     result.reserve(reserve);
     std::size_t copied = 0;
-    for (const Edit& edit : edits) {
+    for (const Edit<Char>& edit : plan.edits) {
         result.append(text.substr(copied, edit.from - copied));
         // Only at the end of the text can the line before lack its break.
         if (edit.from == edit.to && edit.from == text.size() && !result.empty() && !EndsLine(result)) {
@@ -252,11 +274,19 @@ Text<Char> SetValues(View<Char> text, std::span<const BasicProfileEntry<Char>> e
         copied = edit.to;
     }
     result.append(text.substr(copied));
-    for (const Text<Char>& lines : newSectionLines) {
+    for (const Text<Char>& lines : plan.newSectionLines) {
         if (!result.empty() && !EndsLine(result)) result += lineBreak;
         result += lines;
     }
     return result;
+}
+
+template <typename Char>
+Text<Char> SetValues(View<Char> text, std::span<const BasicProfileEntry<Char>> entries) {
+    std::vector<KeyPlace<Char>> places;
+    const std::vector<Write<Char>> writes = Writes(entries, places);
+    FindKeys(text, places);
+    return ApplyEdits(text, PlanEdits(writes, places));
 }
 
 }  // namespace
