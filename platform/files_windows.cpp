@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "platform/settings_location.h"
 #include "platform/temporary_name.h"
 #include "platform/win32_windows.h"
 
@@ -213,6 +214,10 @@ std::string FolderNotPrivate(const std::string&) {
     return {};
 }
 
+std::string ProgramFolderNotPrivate(const std::string&) {
+    return {};
+}
+
 bool FolderWritable(const std::string& folder) {
     // Windows says whether a file may be made only by making one: the access
     // lists of Program Files, a read-only share or medium. The folder's
@@ -271,6 +276,21 @@ std::optional<WriteError> WriteFileAtomically(const std::string& path, std::stri
     if (!replaced) return RefusedWrite(path);
     RemoveStaleTemporaries(folder, name);
     return std::nullopt;
+}
+
+FolderSave ReplaceFileInFolder(const std::string& folder, std::string_view name, bool makeFolder,
+                               const std::function<std::string(std::string_view oldBytes)>& newBytes) {
+    // The folder's access list, which Windows gives the user's application
+    // data folder, keeps others out: nothing there to check at each step.
+    if (!DirectoryExists(folder)) {
+        if (!makeFolder) return {FolderSave::FolderGone};
+        MakeFolders(folder);
+    }
+    const std::string path = folder + std::string(name);
+    const bool exists = FileExists(path);
+    const auto old = exists ? ReadWholeFile(path) : std::optional<std::string>("");
+    if (!old || WriteFileAtomically(path, newBytes(*old))) return {FolderSave::Refused};
+    return {};
 }
 
 }  // namespace korvalen::platform

@@ -29,7 +29,7 @@ constexpr bool InstallerMarksItsFolder = false;
 SettingsLocation DecideSettingsLocation(const SettingsFacts& facts) {
     const std::string beside = facts.FilesDir + FileName;
     if (!facts.SystemLayout && !facts.Installed && facts.FilesDirWritable) {
-        return {beside, beside, facts.FilesDir, false, {}};
+        return {beside, beside, facts.FilesDir, false, facts.FilesDirRefusal};
     }
     if (!facts.UserFolder) {
         // A package's file is the package's, even where root could write it.
@@ -54,6 +54,8 @@ SettingsLocation LocateSettings(const std::string& filesDir) {
         facts.UserFolder = UserSettingsFolder();
         facts.UserFileExists = facts.UserFolder && FileExists(*facts.UserFolder + FileName);
         if (facts.UserFolder) facts.UserFolderRefusal = FolderNotPrivate(*facts.UserFolder);
+    } else {
+        facts.FilesDirRefusal = ProgramFolderNotPrivate(filesDir);
     }
     return DecideSettingsLocation(facts);
 }

@@ -111,6 +111,14 @@ TEST(SettingsLocation, Decision) {
          std::nullopt,
          false,
          {program + "Settings.ini", program + "Settings.ini", program, false, {}}},
+        // Another user could put a link there in place of the file.
+        {"portable folder another user may write",
+         false,
+         false,
+         true,
+         user,
+         true,
+         {program + "Settings.ini", program + "Settings.ini", program, false, "program folder not private"}},
         {"read-only folder, no user folder known",
          false,
          false,
@@ -122,7 +130,8 @@ TEST(SettingsLocation, Decision) {
     for (const auto& row : rows) {
         const SettingsLocation got = DecideSettingsLocation(
             {program, row.system, row.installed, row.writable, row.userFolder, row.userFile,
-             row.expected.Refusal == "not private" ? "not private" : ""});
+             row.expected.Refusal == "not private" ? "not private" : "",
+             row.expected.Refusal == "program folder not private" ? "program folder not private" : ""});
         EXPECT_EQ(got.ReadPath, row.expected.ReadPath) << row.name;
         EXPECT_EQ(got.WritePath, row.expected.WritePath) << row.name;
         EXPECT_EQ(got.Folder, row.expected.Folder) << row.name;
