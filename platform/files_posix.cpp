@@ -56,6 +56,7 @@ namespace {
 template <typename Bytes>
 struct FileRead {
     bool regular = false;  // a regular file, or a link to one
+    mode_t other = 0;      // the type of what is there instead (S_IFIFO, S_IFDIR...), or 0
     std::optional<Bytes> bytes;
     int error = 0;          // why a regular file was not read
     bool tooLarge = false;  // over the limit, so not read
@@ -76,6 +77,12 @@ void KeepFirst(ReadBytes& bytes, std::size_t size) {
     bytes.Truncate(size);
 }
 
+// A folder is no file of that name, as on Windows; a FIFO or a device is
+// something other than a file.
+mode_t OtherThanAFile(const struct stat& info) {
+    return S_ISREG(info.st_mode) || S_ISDIR(info.st_mode) ? 0 : info.st_mode & S_IFMT;
+}
+
 // Only a regular file is read, and only the bytes it holds when opened: a
 // FIFO would block the open, and a device such as /dev/zero never ends.
 template <typename Bytes = std::string>
@@ -85,10 +92,12 @@ FileRead<Bytes> ReadRegularFile(const std::string& path, std::uint64_t limit = U
     struct stat info {};
     if (!file.Valid()) {
         const int error = errno;
-        return {stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode), std::nullopt, error};
+        const bool there = stat(path.c_str(), &info) == 0;
+        return {there && S_ISREG(info.st_mode), there ? OtherThanAFile(info) : 0, std::nullopt, error};
     }
-    if (fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return {};
-    if (static_cast<std::uint64_t>(info.st_size) > limit) return {true, std::nullopt, 0, true};
+    if (fstat(file.Get(), &info) != 0) return {};
+    if (!S_ISREG(info.st_mode)) return {false, OtherThanAFile(info), std::nullopt};
+    if (static_cast<std::uint64_t>(info.st_size) > limit) return {true, 0, std::nullopt, 0, true};
     Bytes bytes;
     MakeRoom(bytes, static_cast<std::size_t>(info.st_size));
     std::size_t filled = 0;
@@ -96,13 +105,13 @@ FileRead<Bytes> ReadRegularFile(const std::string& path, std::uint64_t limit = U
         const ssize_t count = read(file.Get(), bytes.data() + filled, bytes.size() - filled);
         if (count < 0) {
             if (errno == EINTR) continue;
-            return {true, std::nullopt, errno};
+            return {true, 0, std::nullopt, errno};
         }
         if (count == 0) break;  // it shrank since it was opened
         filled += static_cast<std::size_t>(count);
     }
     KeepFirst(bytes, filled);
-    return {true, std::move(bytes)};
+    return {true, 0, std::move(bytes)};
 }
 
 // The umask read without setting it: setting it, even back at once, would
@@ -128,6 +137,17 @@ mode_t CurrentUmask() {
     for (; next < status.size() && status[next] >= '0' && status[next] <= '7'; ++next)
         mask = static_cast<mode_t>(mask * 8 + static_cast<mode_t>(status[next] - '0'));
     return mask & 0777;
+}
+
+// What is there in place of a file, in the words the window shows.
+std::string NotAFileReason(mode_t type) {
+    switch (type) {
+        case S_IFIFO: return "это не обычный файл, а именованный канал";
+        case S_IFCHR:
+        case S_IFBLK: return "это не обычный файл, а устройство";
+        case S_IFSOCK: return "это не обычный файл, а сокет";
+        default: return "это не обычный файл";
+    }
 }
 
 }  // namespace
@@ -157,6 +177,7 @@ std::string ProgramFolderNotPrivate(const std::string& folder) {
 
 CappedRead ReadFileUpTo(const std::string& path, std::uint64_t limit) {
     FileRead file = ReadRegularFile<ReadBytes>(path, limit);
+    if (file.other) return {CappedRead::NotAFile, {}};
     if (file.tooLarge) return {CappedRead::TooLarge, {}};
     if (!file.bytes) return {};
     return {CappedRead::Read, std::move(*file.bytes)};
@@ -164,6 +185,9 @@ CappedRead ReadFileUpTo(const std::string& path, std::uint64_t limit) {
 
 ProfileFile ReadProfileFile(const std::string& path) {
     FileRead file = ReadRegularFile(path, ProfileFileLimit);
+    // Something there that is no file is not a missing file: saying so would
+    // send the user looking for one.
+    if (file.other) return {ProfileFile::Unreadable, {}, NotAFileReason(file.other)};
     if (!file.regular) return {};
     if (file.tooLarge) return {ProfileFile::TooLarge, {}, {}};
     // Permissions and faults of the disk do not clear in a second: no retry.
