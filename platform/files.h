@@ -27,6 +27,7 @@ struct ProfileFile {
         Read,        // Bytes holds it
         Unreadable,  // it exists but could not be read; Reason gives the system's words
         TooLarge,    // larger than ProfileFileLimit, so not read
+        Refused,     // not read: the folder may not hold the user's settings; Reason says why
     };
     Status Outcome = Missing;
     std::string Bytes;

@@ -16,6 +16,8 @@ SettingsFileRead ReadSettingsFile(const std::string& filesDir, SettingsUse use) 
         read.Location = LocateSettings(filesDir);
     } else {
         read.Location.ReadPath = SettingsFileToRead(filesDir);
+        // No user folder, and the package's file is not the user's: defaults.
+        if (read.Location.ReadPath.empty()) return read;
         const std::string folder =
             read.Location.ReadPath.substr(0, read.Location.ReadPath.size() - FileName.size());
         if (folder != filesDir) {
@@ -27,7 +29,7 @@ SettingsFileRead ReadSettingsFile(const std::string& filesDir, SettingsUse use) 
     }
     // Even reading would take values another user may have put there.
     if (!read.Location.Refusal.empty()) {
-        read.File = {ProfileFile::Unreadable, {}, read.Location.Refusal};
+        read.File = {ProfileFile::Refused, {}, read.Location.Refusal};
     } else {
         read.File = ReadProfileFile(read.Location.ReadPath);
     }

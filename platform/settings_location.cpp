@@ -7,8 +7,8 @@ namespace {
 
 constexpr const char* FileName = "Settings.ini";
 constexpr const char* NoUserFolder =
-    "не найдена папка пользователя для настроек: не заданы ни XDG_CONFIG_HOME, ни HOME, "
-    "и домашней папки нет в файле паролей";
+    "не найдена папка пользователя для настроек (не заданы ни XDG_CONFIG_HOME, ни HOME, "
+    "и домашней папки нет в файле паролей)";
 
 #ifdef KORVALEN_SYSTEM_LAYOUT
 constexpr bool SystemLayout = true;
@@ -33,7 +33,8 @@ SettingsLocation DecideSettingsLocation(const SettingsFacts& facts) {
     }
     if (!facts.UserFolder) {
         // A package's file is the package's, even where root could write it.
-        if (facts.SystemLayout) return {beside, beside, facts.FilesDir, false, NoUserFolder};
+        // The window then names what is missing, not the package's file.
+        if (facts.SystemLayout) return {{}, {}, {}, false, NoUserFolder};
         // The program's folder is all there is: a save that it refuses then
         // says so with the file's path.
         return {beside, beside, facts.FilesDir, false, {}};

@@ -87,7 +87,7 @@ TEST(SettingsLocation, Decision) {
          true,
          std::nullopt,
          false,
-         {program + "Settings.ini", program + "Settings.ini", program, false, "no user folder"}},
+         {{}, {}, {}, false, "no user folder"}},
         // One user's install may write its folder, but an upgrade replaces
         // what it holds and the uninstaller removes it.
         {"installed copy in a folder its user may write, a first start",
@@ -394,7 +394,7 @@ TEST(LocateSettings, AUsersFolderOthersMayWriteIsNotUsed) {
         ASSERT_EQ(chmod(user.c_str(), 0777), 0);
 
         const SettingsFileRead window = ReadSettingsFile(program, SettingsUse::ReadAndSave);
-        EXPECT_EQ(window.File.Outcome, ProfileFile::Unreadable);
+        EXPECT_EQ(window.File.Outcome, ProfileFile::Refused);
         EXPECT_EQ(window.File.Reason, "в папку настроек могут записывать другие пользователи");
         EXPECT_EQ(window.Location.ReadPath, window.Location.WritePath) << "so the window saves nothing";
         const SettingsFileSave saved =
@@ -407,7 +407,7 @@ TEST(LocateSettings, AUsersFolderOthersMayWriteIsNotUsed) {
         // values, but nothing from the folder.
         const SettingsFileRead console = ReadSettingsFile(program, SettingsUse::ReadOnly);
         EXPECT_NE(console.File.Bytes, "[String]\r\nString=planted\r\n");
-        EXPECT_EQ(console.File.Outcome, row.link ? ProfileFile::Unreadable : ProfileFile::Read);
+        EXPECT_EQ(console.File.Outcome, row.link ? ProfileFile::Refused : ProfileFile::Read);
 
         // The same folder, the user's alone again, is used as before.
         ASSERT_EQ(chmod(user.c_str(), 0700), 0);
