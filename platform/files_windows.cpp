@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "platform/in_place.h"
 #include "platform/settings_location.h"
 #include "platform/temporary_name.h"
 #include "platform/win32_windows.h"
@@ -83,12 +84,16 @@ bool ReplaceMayClear(DWORD error) {
     return error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
 }
 
+// One write and no cut: a kill between a write and a cut would leave the new
+// text followed by the old one's tail.
 bool WriteInPlace(const std::wstring& target, std::string_view bytes) {
     Handle file(CreateFileW(target.c_str(), GENERIC_WRITE,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr));
-    return file.Valid() && GetFileType(file.Get()) == FILE_TYPE_DISK && win32::WriteAll(file.Get(), bytes) &&
-           SetEndOfFile(file.Get()) && FlushFileBuffers(file.Get()) && file.Close();
+    LARGE_INTEGER size{};
+    return file.Valid() && GetFileType(file.Get()) == FILE_TYPE_DISK && GetFileSizeEx(file.Get(), &size) &&
+           win32::WriteAll(file.Get(), InPlaceBytes(bytes, static_cast<std::uint64_t>(size.QuadPart))) &&
+           FlushFileBuffers(file.Get()) && file.Close();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "platform/capped_read.h"
+#include "platform/in_place.h"
 #include "platform/program_path.h"
 #include "tests/temporary_folder.h"
 
@@ -294,7 +295,10 @@ TEST_F(Folder, FileHeldByAnotherProgramIsStillSaved) {
         if (row.heldFor == INFINITE) CloseHandle(held);
         EXPECT_EQ(old, "old, and longer");
         EXPECT_FALSE(error) << error->Message;
-        EXPECT_EQ(ReadWholeFile(path), "new");
+        // Replaced, or, where the holder kept that from it, written where
+        // it is without a cut: the new text and line ends up to the old size.
+        const auto now = ReadWholeFile(path);
+        EXPECT_TRUE(now == "new" || (row.heldFor == INFINITE && now == InPlaceBytes("new", 15))) << *now;
         EXPECT_EQ(Entries(), 1u) << "no temporary file is left behind";
     }
 }
