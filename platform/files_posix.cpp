@@ -339,8 +339,14 @@ bool ReplaceInFolder(int checked, const std::string& checkedPath, std::string na
     if (exists) {
         struct stat made {};
         kept = fstat(file.Get(), &made) == 0;
-        if (kept && (made.st_uid != info.st_uid || made.st_gid != info.st_gid))
-            kept = fchown(file.Get(), info.st_uid, info.st_gid) == 0 || !throughLink;
+        if (kept && (made.st_uid != info.st_uid || made.st_gid != info.st_gid) &&
+            fchown(file.Get(), info.st_uid, info.st_gid) != 0) {
+            // Only root gives a file away: the file in the user's folder keeps
+            // its group where it can; the one a link leads to keeps both, or
+            // is not written.
+            [[maybe_unused]] const int group = fchown(file.Get(), static_cast<uid_t>(-1), info.st_gid);
+            kept = !throughLink;
+        }
     }
     // Held until the rename, so that another save's clean-up leaves this file.
     const bool written = kept && flock(file.Get(), LOCK_EX) == 0 && fchmod(file.Get(), mode) == 0 &&
