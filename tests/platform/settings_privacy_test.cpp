@@ -278,6 +278,12 @@ TEST_F(SettingsPrivacy, APlantedLinkIsNeverWrittenThrough) {
         EXPECT_EQ(Save(location).Outcome, SettingsFileSave::Failed);
         EXPECT_EQ(Victim(), VictimBytes);
         EXPECT_TRUE(fs::is_symlink(fs::symlink_status(folder / "Settings.ini")));
+        // The console line takes nothing from there either.
+        if (row.portable) {
+            const SettingsFileRead console = ReadSettingsFile(top.string() + "/", SettingsUse::ReadOnly);
+            EXPECT_EQ(console.File.Outcome, ProfileFile::Refused);
+            EXPECT_EQ(console.File.Bytes, "");
+        }
     }
 }
 
