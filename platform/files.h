@@ -40,6 +40,13 @@ struct ProfileFile {
 // a second, the time such a hold usually lasts.
 ProfileFile ReadProfileFile(const std::string& path);
 
+// The same, for the file name in a folder where the settings are kept: on
+// Linux read in the folder opened and checked at this moment
+// (FolderNotPrivate's rule; programFolder: ProgramFolderNotPrivate's), so
+// that nothing put in its place since the start's check is read. Refused,
+// with the reason, where the folder may not be used.
+ProfileFile ReadProfileFileIn(const std::string& folder, const std::string& name, bool programFolder);
+
 // Writes all of bytes to an open descriptor, going on after interrupted and
 // partial writes; false on the first real failure.
 bool WriteAll(int fd, std::string_view bytes);

@@ -86,13 +86,14 @@ mode_t OtherThanAFile(const struct stat& info) {
 // Only a regular file is read, and only the bytes it holds when opened: a
 // FIFO would block the open, and a device such as /dev/zero never ends.
 template <typename Bytes = std::string>
-FileRead<Bytes> ReadRegularFile(const std::string& path, std::uint64_t limit = UINT64_MAX) {
+FileRead<Bytes> ReadRegularFile(const std::string& path, std::uint64_t limit = UINT64_MAX,
+                                int folder = AT_FDCWD) {
     // Without O_NONBLOCK, opening a FIFO waits for a writer that never comes.
-    FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    FileDescriptor file(openat(folder, path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat info {};
     if (!file.Valid()) {
         const int error = errno;
-        const bool there = stat(path.c_str(), &info) == 0;
+        const bool there = fstatat(folder, path.c_str(), &info, 0) == 0;
         return {there && S_ISREG(info.st_mode), there ? OtherThanAFile(info) : 0, std::nullopt, error};
     }
     if (fstat(file.Get(), &info) != 0) return {};
@@ -183,8 +184,10 @@ CappedRead ReadFileUpTo(const std::string& path, std::uint64_t limit) {
     return {CappedRead::Read, std::move(*file.bytes)};
 }
 
-ProfileFile ReadProfileFile(const std::string& path) {
-    FileRead file = ReadRegularFile(path, ProfileFileLimit);
+namespace {
+
+ProfileFile ProfileFileAt(int folder, const std::string& path) {
+    FileRead file = ReadRegularFile(path, ProfileFileLimit, folder);
     // Something there that is no file is not a missing file: saying so would
     // send the user looking for one.
     if (file.other) return {ProfileFile::Unreadable, {}, NotAFileReason(file.other)};
@@ -193,6 +196,20 @@ ProfileFile ReadProfileFile(const std::string& path) {
     // Permissions and faults of the disk do not clear in a second: no retry.
     if (!file.bytes) return {ProfileFile::Unreadable, {}, std::strerror(file.error)};
     return {ProfileFile::Read, std::move(*file.bytes), {}};
+}
+
+}  // namespace
+
+ProfileFile ReadProfileFile(const std::string& path) {
+    return ProfileFileAt(AT_FDCWD, path);
+}
+
+ProfileFile ReadProfileFileIn(const std::string& folder, const std::string& name, bool programFolder) {
+    // Read in the folder as checked now, not wherever its path leads later.
+    const CheckedFolder checked = OpenCheckedFolder(folder, FolderMaking::Never, programFolder);
+    if (checked.Missing) return {};
+    if (!checked.Fd.Valid()) return {ProfileFile::Refused, {}, checked.Refusal};
+    return ProfileFileAt(checked.Fd.Get(), name);
 }
 
 namespace {

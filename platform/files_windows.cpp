@@ -213,6 +213,10 @@ ProfileFile ReadProfileFile(const std::string& path) {
     return {ProfileFile::Unreadable, {}, SystemReason(file.error)};
 }
 
+ProfileFile ReadProfileFileIn(const std::string& folder, const std::string& name, bool) {
+    return ReadProfileFile(folder + name);
+}
+
 std::string FolderNotPrivate(const std::string&) {
     // The user's application data folder is kept from other users by its
     // access list, which Windows gives it.

@@ -30,6 +30,9 @@ SettingsFileRead ReadSettingsFile(const std::string& filesDir, SettingsUse use) 
     // Even reading would take values another user may have put there.
     if (!read.Location.Refusal.empty()) {
         read.File = {ProfileFile::Refused, {}, read.Location.Refusal};
+    } else if (use == SettingsUse::ReadAndSave && read.Location.ReadPath == read.Location.WritePath) {
+        // The file a save will replace: read in its folder as it is now.
+        read.File = ReadProfileFileIn(read.Location.Folder, std::string(FileName), !read.Location.PerUser);
     } else {
         read.File = ReadProfileFile(read.Location.ReadPath);
     }
