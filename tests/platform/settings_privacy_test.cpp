@@ -160,7 +160,7 @@ TEST_F(SettingsPrivacy, OneRuleForEveryFolderTheSettingsMayLiveIn) {
         {"writable by all", 0777, {}, false, OthersMayWrite},
         {"writable by all, sticky", 01777, {}, false, OthersMayWrite},
         {"the other user's", 0700, {}, true, AnotherUsers},
-        // Case 3 of the report: the mode bits say 0700.
+        // The mode bits say 0700, the access list more.
         {"an access list entry lets the other user write",
          0700,
          {{Owner, 7, Nobody}, {User, 7, b}, {OwningGroup, 0, Nobody}, {Mask, 7, Nobody}, {Others, 0, Nobody}},
@@ -287,10 +287,10 @@ TEST_F(SettingsPrivacy, APlantedLinkIsNeverWrittenThrough) {
     }
 }
 
-// Case 1 of the report, as a race: the user's folder sits in a folder others
-// may write; another user's process swaps it for a folder of theirs, holding
-// a link to the user's file, over and over while the user saves. The start's
-// check passed, so each save must find the swap itself.
+// A race: the user's folder sits in a folder others may write; another user's
+// process swaps it for a folder of theirs, holding a link to the user's file,
+// over and over while the user saves. The start's check passed, so each save
+// must find the swap itself.
 TEST_F(SettingsPrivacy, AFolderSwappedWhileSavingIsNeverWrittenThrough) {
     // The other user may pass through the test's folder to the shared one.
     ASSERT_EQ(chmod(folder_.Path().c_str(), 0711), 0);
@@ -342,8 +342,8 @@ TEST_F(SettingsPrivacy, AFolderSwappedWhileSavingIsNeverWrittenThrough) {
     std::printf("200 saves: %d saved, %d refused, 0 written through\n", saved, refused);
 }
 
-// Case 4 of the report: root started with another user's HOME (sudo -E,
-// su -m) neither makes a folder there nor saves, and says where it would have.
+// Root started with another user's HOME (sudo -E, su -m) neither makes a
+// folder there nor saves, and says where it would have.
 TEST_F(SettingsPrivacy, AHomeOfAnotherUserIsNeverWrittenInto) {
     const fs::path home = folder_.At("home");
     fs::create_directory(home);
@@ -365,9 +365,8 @@ TEST_F(SettingsPrivacy, AHomeOfAnotherUserIsNeverWrittenInto) {
     EXPECT_EQ(info.st_uid, other_->Uid());
 }
 
-// Case 5 of the report: a link is written through only to a file of the
-// user's own in a folder the user alone may write, and that file keeps its
-// owner, group and mode.
+// A link is written through only to a file of the user's own in a folder the
+// user alone may write, and that file keeps its owner, group and mode.
 TEST_F(SettingsPrivacy, ALinkIsWrittenThroughOnlyToTheUsersOwnFile) {
     const fs::path settings = folder_.At("korvalen");
     fs::create_directory(settings);
