@@ -38,7 +38,8 @@ struct CappedRead {
     enum Status {
         Read,      // Bytes holds the whole file
         TooLarge,  // larger than the limit, so not read at all
-        Failed,    // it could not be opened or read, or is no regular file
+        Failed,    // it could not be opened or read
+        NotAFile,  // something else than a file or a folder is there: a FIFO, a device (or a link to one)
     };
     Status Outcome = Failed;
     ReadBytes Bytes;

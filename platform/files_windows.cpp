@@ -4,6 +4,8 @@
 #include <string>
 
 #include "platform/files.h"
+#include "platform/in_place.h"
+#include "platform/settings_location.h"
 #include "platform/temporary_name.h"
 #include "platform/win32_windows.h"
 
@@ -82,12 +84,16 @@ bool ReplaceMayClear(DWORD error) {
     return error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
 }
 
+// One write and no cut: a kill between a write and a cut would leave the new
+// text followed by the old one's tail.
 bool WriteInPlace(const std::wstring& target, std::string_view bytes) {
     Handle file(CreateFileW(target.c_str(), GENERIC_WRITE,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr));
-    return file.Valid() && GetFileType(file.Get()) == FILE_TYPE_DISK && win32::WriteAll(file.Get(), bytes) &&
-           SetEndOfFile(file.Get()) && FlushFileBuffers(file.Get()) && file.Close();
+    LARGE_INTEGER size{};
+    return file.Valid() && GetFileType(file.Get()) == FILE_TYPE_DISK && GetFileSizeEx(file.Get(), &size) &&
+           win32::WriteAll(file.Get(), InPlaceBytes(bytes, static_cast<std::uint64_t>(size.QuadPart))) &&
+           FlushFileBuffers(file.Get()) && file.Close();
 }
 
 }  // namespace
@@ -207,9 +213,17 @@ ProfileFile ReadProfileFile(const std::string& path) {
     return {ProfileFile::Unreadable, {}, SystemReason(file.error)};
 }
 
+ProfileFile ReadProfileFileIn(const std::string& folder, const std::string& name, bool) {
+    return ReadProfileFile(folder + name);
+}
+
 std::string FolderNotPrivate(const std::string&) {
     // The user's application data folder is kept from other users by its
     // access list, which Windows gives it.
+    return {};
+}
+
+std::string ProgramFolderNotPrivate(const std::string&) {
     return {};
 }
 
@@ -271,6 +285,21 @@ std::optional<WriteError> WriteFileAtomically(const std::string& path, std::stri
     if (!replaced) return RefusedWrite(path);
     RemoveStaleTemporaries(folder, name);
     return std::nullopt;
+}
+
+FolderSave ReplaceFileInFolder(const std::string& folder, std::string_view name, bool makeFolder,
+                               const std::function<std::string(std::string_view oldBytes)>& newBytes) {
+    // The folder's access list, which Windows gives the user's application
+    // data folder, keeps others out: nothing there to check at each step.
+    if (!DirectoryExists(folder)) {
+        if (!makeFolder) return {FolderSave::FolderGone};
+        MakeFolders(folder);
+    }
+    const std::string path = folder + std::string(name);
+    const bool exists = FileExists(path);
+    const auto old = exists ? ReadWholeFile(path) : std::optional<std::string>("");
+    if (!old || WriteFileAtomically(path, newBytes(*old))) return {FolderSave::Refused};
+    return {};
 }
 
 }  // namespace korvalen::platform

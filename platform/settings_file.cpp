@@ -16,13 +16,23 @@ SettingsFileRead ReadSettingsFile(const std::string& filesDir, SettingsUse use) 
         read.Location = LocateSettings(filesDir);
     } else {
         read.Location.ReadPath = SettingsFileToRead(filesDir);
+        // No user folder, and the package's file is not the user's: defaults.
+        if (read.Location.ReadPath.empty()) return read;
         const std::string folder =
             read.Location.ReadPath.substr(0, read.Location.ReadPath.size() - FileName.size());
-        if (folder != filesDir) read.Location.Refusal = FolderNotPrivate(folder);
+        if (folder != filesDir) {
+            read.Location.Refusal = FolderNotPrivate(folder);
+        } else if (auto why = ProgramFolderNotPrivate(filesDir); !why.empty() && FolderWritable(filesDir)) {
+            // Where the window would keep its settings beside the program.
+            read.Location.Refusal = std::move(why);
+        }
     }
     // Even reading would take values another user may have put there.
     if (!read.Location.Refusal.empty()) {
-        read.File = {ProfileFile::Unreadable, {}, read.Location.Refusal};
+        read.File = {ProfileFile::Refused, {}, read.Location.Refusal};
+    } else if (use == SettingsUse::ReadAndSave && read.Location.ReadPath == read.Location.WritePath) {
+        // The file a save will replace: read in its folder as it is now.
+        read.File = ReadProfileFileIn(read.Location.Folder, std::string(FileName), !read.Location.PerUser);
     } else {
         read.File = ReadProfileFile(read.Location.ReadPath);
     }
@@ -33,13 +43,13 @@ SettingsFileSave SaveSettingsFile(const SettingsLocation& location,
                                   const std::function<std::string(std::string_view oldBytes)>& newBytes) {
     const std::string& path = location.WritePath;
     if (!location.Refusal.empty()) return {SettingsFileSave::Failed, RefusedWrite(path).Message};
-    if (!SettingsFolderReady(location)) return {SettingsFileSave::FolderGone, {}};
-    const bool exists = FileExists(path);
-    const auto old = exists ? ReadWholeFile(path) : std::optional<std::string>("");
-    if (!old) return {SettingsFileSave::Failed, RefusedWrite(path).Message};
-    if (const auto error = WriteFileAtomically(path, newBytes(*old)))
-        return {SettingsFileSave::Failed, error->Message};
-    return {};
+    // Where it goes is decided now, in the folder as it is at this moment.
+    switch (ReplaceFileInFolder(location.Folder, FileName, location.PerUser, newBytes).Outcome) {
+        case FolderSave::Saved: return {};
+        case FolderSave::FolderGone: return {SettingsFileSave::FolderGone, {}};
+        case FolderSave::Refused: break;
+    }
+    return {SettingsFileSave::Failed, RefusedWrite(path).Message};
 }
 
 }  // namespace korvalen::platform

@@ -7,8 +7,8 @@ namespace {
 
 constexpr const char* FileName = "Settings.ini";
 constexpr const char* NoUserFolder =
-    "не найдена папка пользователя для настроек: не заданы ни XDG_CONFIG_HOME, ни HOME, "
-    "и домашней папки нет в файле паролей";
+    "не найдена папка пользователя для настроек (не заданы ни XDG_CONFIG_HOME, ни HOME, "
+    "и домашней папки нет в файле паролей)";
 
 #ifdef KORVALEN_SYSTEM_LAYOUT
 constexpr bool SystemLayout = true;
@@ -29,11 +29,12 @@ constexpr bool InstallerMarksItsFolder = false;
 SettingsLocation DecideSettingsLocation(const SettingsFacts& facts) {
     const std::string beside = facts.FilesDir + FileName;
     if (!facts.SystemLayout && !facts.Installed && facts.FilesDirWritable) {
-        return {beside, beside, facts.FilesDir, false, {}};
+        return {beside, beside, facts.FilesDir, false, facts.FilesDirRefusal};
     }
     if (!facts.UserFolder) {
         // A package's file is the package's, even where root could write it.
-        if (facts.SystemLayout) return {beside, beside, facts.FilesDir, false, NoUserFolder};
+        // The window then names what is missing, not the package's file.
+        if (facts.SystemLayout) return {{}, {}, {}, false, NoUserFolder};
         // The program's folder is all there is: a save that it refuses then
         // says so with the file's path.
         return {beside, beside, facts.FilesDir, false, {}};
@@ -54,6 +55,8 @@ SettingsLocation LocateSettings(const std::string& filesDir) {
         facts.UserFolder = UserSettingsFolder();
         facts.UserFileExists = facts.UserFolder && FileExists(*facts.UserFolder + FileName);
         if (facts.UserFolder) facts.UserFolderRefusal = FolderNotPrivate(*facts.UserFolder);
+    } else {
+        facts.FilesDirRefusal = ProgramFolderNotPrivate(filesDir);
     }
     return DecideSettingsLocation(facts);
 }

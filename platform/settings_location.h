@@ -20,9 +20,9 @@ struct SettingsLocation {
     // at the first save; the program's own is never made, only looked for.
     std::string Folder;
     bool PerUser = false;
-    // Why the user's own folder may not be used (FolderNotPrivate): then
-    // nothing is read from it or written through it, and the run keeps the
-    // defaults. Empty when it may.
+    // Why the folder may not be used (FolderNotPrivate, or for the program's
+    // own ProgramFolderNotPrivate): then nothing is read from it or written
+    // through it, and the run keeps the defaults. Empty when it may.
     std::string Refusal;
 };
 
@@ -35,6 +35,9 @@ struct SettingsFacts {
     std::optional<std::string> UserFolder;  // the user's folder for this program, ending in a separator
     bool UserFileExists = false;            // UserFolder holds a Settings.ini
     std::string UserFolderRefusal;          // why UserFolder may not be used; empty when it may
+    // Why FilesDir may not hold the settings beside the program, asked only
+    // where it would (ProgramFolderNotPrivate); empty when it may.
+    std::string FilesDirRefusal;
 };
 
 SettingsLocation DecideSettingsLocation(const SettingsFacts& facts);

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "platform/checked_folder.h"
 #include "platform/files.h"
 #include "platform/password_file.h"
 #include "platform/settings_location.h"
@@ -29,14 +30,9 @@ std::optional<std::string> UserSettingsFolder() {
 }
 
 bool MakeFolders(const std::string& folder) {
-    // Every folder on the way, from the top; those that exist refuse
-    // harmlessly. Settings are the user's own business: a folder made here
-    // is theirs alone.
-    for (auto slash = folder.find('/', 1); slash != std::string::npos; slash = folder.find('/', slash + 1)) {
-        mkdir(folder.substr(0, slash).c_str(), 0700);
-    }
-    mkdir(folder.c_str(), 0700);
-    return DirectoryExists(folder);
+    // Settings are the user's own business: a folder made here is theirs
+    // alone, made only in a folder that is theirs alone.
+    return OpenCheckedFolder(folder, FolderMaking::Make).Fd.Valid();
 }
 
 }  // namespace korvalen::platform

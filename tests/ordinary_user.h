@@ -11,10 +11,11 @@ namespace korvalen::test {
 // with the rights of an ordinary user, as the program's users have them.
 class OrdinaryUser {
 public:
+    static constexpr uid_t Uid = 65534;  // nobody, as root's tests take it
+
     OrdinaryUser() : wasRoot_(geteuid() == 0) {
-        constexpr uid_t nobody = 65534;
         if (wasRoot_) {
-            EXPECT_EQ(seteuid(nobody), 0);
+            EXPECT_EQ(seteuid(Uid), 0);
         }
     }
     OrdinaryUser(const OrdinaryUser&) = delete;

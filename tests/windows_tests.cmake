@@ -29,6 +29,7 @@ korvalen_test(platform_tests
   platform/files_test.cpp
   platform/first_argument_test.cpp
   platform/folder_lookup_test.cpp
+  platform/in_place_test.cpp
   platform/profile_reader_windows_test.cpp
   platform/settings_file_test.cpp
   platform/settings_location_test.cpp

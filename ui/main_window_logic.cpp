@@ -47,6 +47,25 @@ std::string UnreadableSettingsText(std::string_view path, std::string_view reaso
     return text;
 }
 
+std::string RefusedSettingsText(std::string_view path, std::string_view reason) {
+    std::string text;
+    if (path.empty()) {
+        text = "Настройки не сохраняются: ";
+        text += reason;
+        text += ".";
+    } else {
+        text = "Файл настроек\r\n";
+        text += path;
+        text += "\r\nне используется (";
+        text += reason;
+        text += ").";
+    }
+    text +=
+        "\r\n\r\nПрограмма работает с настройками по умолчанию. Настройки этого сеанса при выходе не "
+        "сохранятся.";
+    return text;
+}
+
 MainWindowLogic::MainWindowLogic(MainWindowView& view, ModelPictures& pictures,
                                  std::unique_ptr<SettingsStore> settings, std::string programDir,
                                  std::uint32_t seed)
@@ -88,6 +107,10 @@ void MainWindowLogic::LoadSettings() {
     const std::string& path = start.ReadPath;
     if (start.File.Outcome == platform::ProfileFile::Missing) {
         view_.ShowMessage("Файл Settings.ini не найден", ErrorCaption, IconWarning);
+    } else if (start.File.Outcome == platform::ProfileFile::Refused) {
+        // Nothing was read there, and nothing is to be written there.
+        keepSettingsFile_ = true;
+        view_.ShowMessage(RefusedSettingsText(start.WritePath, start.File.Reason), ErrorCaption, IconWarning);
     } else if (start.File.Outcome != platform::ProfileFile::Read) {
         // Saving over it would replace the user's choices with the defaults.
         // A save that goes to a file of the user's own (this one only gave

@@ -150,6 +150,10 @@ std::string AboutText();
 // is, or, where a save goes to a file of the user's own instead, that file.
 std::string UnreadableSettingsText(std::string_view path, std::string_view reason,
                                    std::string_view savedTo = {});
+// The warning at the start when the settings' folder may not be used (another
+// user owns it or may write in it, or there is no user folder): where the
+// settings would have been saved, if known, and why they are not.
+std::string RefusedSettingsText(std::string_view path, std::string_view reason);
 // The reason given for a file over the size the program reads.
 std::string TooLargeReason();
 

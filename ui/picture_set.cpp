@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "platform/capped_read.h"
+#include "platform/files.h"
 
 namespace korvalen::ui {
 namespace {
@@ -40,6 +41,10 @@ std::string PictureUnreadableText(std::string_view shownPath) {
     return Joined({"Файл ", shownPath, " не удалось прочитать как рисунок BMP!"});
 }
 
+std::string PictureNotAFileText(std::string_view shownPath) {
+    return Joined({"Файл ", shownPath, " не является обычным файлом!"});
+}
+
 std::string PictureTooLargeText(std::string_view shownPath) {
     // No-break spaces keep the size on one line of the box.
     const std::string side = std::to_string(MaxPictureSide);
@@ -61,6 +66,7 @@ PictureFile ReadPictureFile(std::string path) {
         case platform::CappedRead::Read: break;
         case platform::CappedRead::TooLarge: file.Complaint = PictureFileTooLargeText(file.Path); return file;
         case platform::CappedRead::Failed: file.Complaint = PictureUnreadableText(file.Path); return file;
+        case platform::CappedRead::NotAFile: file.Complaint = PictureNotAFileText(file.Path); return file;
     }
     switch (CheckBitmapFile(read.Bytes)) {
         case BitmapCheck::Readable: file.Bytes = std::move(read.Bytes); break;
@@ -87,6 +93,9 @@ PictureFile PictureFolder::Read(std::int32_t model) {
     if (!data_)
         return {Native(programDir_ + relative), {}, PictureMissingText(Native(programDir_ + relative))};
     const std::optional<platform::FolderEntry> found = data_->Find(name);
+    // A FIFO or a device is there, not missing: the read says what it is.
+    if (found && found->Kind == platform::EntryKind::Other && platform::FileExists(dataDir_ + found->Name))
+        return ReadPictureFile(dataDir_ + found->Name);
     if (!found || found->Kind != platform::EntryKind::File) {
         std::string looked = dataDir_ + std::string(name);
         std::string complaint = PictureMissingText(looked);

@@ -31,6 +31,8 @@ namespace korvalen::ui {
 // naming the file as it was found, or where it was looked for.
 std::string PictureMissingText(std::string_view shownPath);
 std::string PictureUnreadableText(std::string_view shownPath);
+// Something other than a file is there (a FIFO, a device).
+std::string PictureNotAFileText(std::string_view shownPath);
 std::string PictureTooLargeText(std::string_view shownPath);
 std::string PictureFileTooLargeText(std::string_view shownPath);
 

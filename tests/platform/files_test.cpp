@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/capped_read.h"
+#include "platform/in_place.h"
 #include "platform/program_path.h"
 #include "tests/temporary_folder.h"
 
@@ -293,7 +295,10 @@ TEST_F(Folder, FileHeldByAnotherProgramIsStillSaved) {
         if (row.heldFor == INFINITE) CloseHandle(held);
         EXPECT_EQ(old, "old, and longer");
         EXPECT_FALSE(error) << error->Message;
-        EXPECT_EQ(ReadWholeFile(path), "new");
+        // Replaced, or, where the holder kept that from it, written where
+        // it is without a cut: the new text and line ends up to the old size.
+        const auto now = ReadWholeFile(path);
+        EXPECT_TRUE(now == "new" || (row.heldFor == INFINITE && now == InPlaceBytes("new", 15))) << *now;
         EXPECT_EQ(Entries(), 1u) << "no temporary file is left behind";
     }
 }
@@ -412,9 +417,21 @@ TEST_F(Folder, OnlyRegularFilesAreReadOrReplaced) {
     ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0644), 0);
     fs::create_symlink("/dev/zero", Path("zero"));
     fs::create_symlink(Path("fifo"), Path("fifo-link"));
-    for (const std::string name : {"fifo", "zero", "fifo-link"}) {
+    const struct {
+        const char* name;
+        const char* reason;
+    } rows[] = {
+        {"fifo", "это не обычный файл, а именованный канал"},
+        {"zero", "это не обычный файл, а устройство"},
+        {"fifo-link", "это не обычный файл, а именованный канал"},
+    };
+    for (const auto& [name, reason] : rows) {
         const std::string path = Path(name);
-        EXPECT_EQ(ReadProfileFile(path).Outcome, ProfileFile::Missing) << name;
+        // There, so not missing: the user is told what it is.
+        const ProfileFile file = ReadProfileFile(path);
+        EXPECT_EQ(file.Outcome, ProfileFile::Unreadable) << name;
+        EXPECT_EQ(file.Reason, reason) << name;
+        EXPECT_EQ(ReadFileUpTo(path, 1000).Outcome, CappedRead::NotAFile) << name;
         EXPECT_EQ(ReadWholeFile(path), std::nullopt) << name;
         const auto error = WriteFileAtomically(path, "new");
         ASSERT_TRUE(error) << name;

@@ -87,7 +87,7 @@ TEST(SettingsLocation, Decision) {
          true,
          std::nullopt,
          false,
-         {program + "Settings.ini", program + "Settings.ini", program, false, "no user folder"}},
+         {{}, {}, {}, false, "no user folder"}},
         // One user's install may write its folder, but an upgrade replaces
         // what it holds and the uninstaller removes it.
         {"installed copy in a folder its user may write, a first start",
@@ -111,6 +111,14 @@ TEST(SettingsLocation, Decision) {
          std::nullopt,
          false,
          {program + "Settings.ini", program + "Settings.ini", program, false, {}}},
+        // Another user could put a link there in place of the file.
+        {"portable folder another user may write",
+         false,
+         false,
+         true,
+         user,
+         true,
+         {program + "Settings.ini", program + "Settings.ini", program, false, "program folder not private"}},
         {"read-only folder, no user folder known",
          false,
          false,
@@ -122,7 +130,8 @@ TEST(SettingsLocation, Decision) {
     for (const auto& row : rows) {
         const SettingsLocation got = DecideSettingsLocation(
             {program, row.system, row.installed, row.writable, row.userFolder, row.userFile,
-             row.expected.Refusal == "not private" ? "not private" : ""});
+             row.expected.Refusal == "not private" ? "not private" : "",
+             row.expected.Refusal == "program folder not private" ? "program folder not private" : ""});
         EXPECT_EQ(got.ReadPath, row.expected.ReadPath) << row.name;
         EXPECT_EQ(got.WritePath, row.expected.WritePath) << row.name;
         EXPECT_EQ(got.Folder, row.expected.Folder) << row.name;
@@ -385,7 +394,7 @@ TEST(LocateSettings, AUsersFolderOthersMayWriteIsNotUsed) {
         ASSERT_EQ(chmod(user.c_str(), 0777), 0);
 
         const SettingsFileRead window = ReadSettingsFile(program, SettingsUse::ReadAndSave);
-        EXPECT_EQ(window.File.Outcome, ProfileFile::Unreadable);
+        EXPECT_EQ(window.File.Outcome, ProfileFile::Refused);
         EXPECT_EQ(window.File.Reason, "в папку настроек могут записывать другие пользователи");
         EXPECT_EQ(window.Location.ReadPath, window.Location.WritePath) << "so the window saves nothing";
         const SettingsFileSave saved =
@@ -398,7 +407,7 @@ TEST(LocateSettings, AUsersFolderOthersMayWriteIsNotUsed) {
         // values, but nothing from the folder.
         const SettingsFileRead console = ReadSettingsFile(program, SettingsUse::ReadOnly);
         EXPECT_NE(console.File.Bytes, "[String]\r\nString=planted\r\n");
-        EXPECT_EQ(console.File.Outcome, row.link ? ProfileFile::Unreadable : ProfileFile::Read);
+        EXPECT_EQ(console.File.Outcome, row.link ? ProfileFile::Refused : ProfileFile::Read);
 
         // The same folder, the user's alone again, is used as before.
         ASSERT_EQ(chmod(user.c_str(), 0700), 0);

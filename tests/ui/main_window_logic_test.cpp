@@ -401,6 +401,37 @@ TEST_F(MainWindow, UnreadableSettingsMessage) {
     EXPECT_EQ(TooLargeReason(), "файл больше 16 МБ: такой большой файл настроек программа не читает");
 }
 
+// The folder may not be used: nothing was read there, and the window says
+// where it would have saved and why it will not.
+TEST_F(MainWindow, SettingsFolderRefusedAtTheStart) {
+    const struct {
+        const char* name;
+        std::string writePath, reason, message;
+    } rows[] = {
+        {"another user's home", "/home/b/.config/korvalen/Settings.ini",
+         "домашняя папка /home/b на пути к папке настроек принадлежит другому пользователю",
+         "Файл настроек\r\n/home/b/.config/korvalen/Settings.ini\r\nне используется (домашняя папка /home/b "
+         "на пути "
+         "к папке настроек принадлежит другому пользователю).\r\n\r\nПрограмма работает с настройками по "
+         "умолчанию. Настройки этого сеанса при выходе не сохранятся."},
+        {"no user folder", "", "не найдена папка пользователя для настроек",
+         "Настройки не сохраняются: не найдена папка пользователя для настроек.\r\n\r\nПрограмма работает с "
+         "настройками по умолчанию. Настройки этого сеанса при выходе не сохранятся."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        stored_ = StoredSettings();
+        stored_.AtStart = {platform::ProfileFile::Refused, {}, row.reason};
+        stored_.WritePath = row.writePath;
+        MainWindowLogic& logic = Start();
+        EXPECT_EQ(creation_, (Actions{"message '" + row.message + "' 'Ошибка' 48", "move 0,600", "radio 1",
+                                      "load pictures", "slider 1", "remap 0", "angle '0'"}));
+        logic.FormDestroy();
+        EXPECT_EQ(view_.Actions, (Actions{"free pictures"})) << "nothing more to say at closing";
+        EXPECT_EQ(stored_.Saves, 0);
+    }
+}
+
 TEST_F(MainWindow, SaveFailures) {
     const struct {
         const char* name;

@@ -19,6 +19,10 @@
 #include "tests/bitmap_builder.h"
 #include "tests/temporary_folder.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace korvalen::ui::test {
 namespace {
 
@@ -437,6 +441,25 @@ TEST_F(PictureSetTest, NameAsWrittenComesFirst) {
     Set& set = Load();
     EXPECT_TRUE(messages_.empty()) << messages_.front().Text;
     EXPECT_EQ(set.PictureOf(1).Path, Shown("Data/ALFA.bmp")) << "ALFA.bmp, not alfa.bmp";
+}
+
+// A FIFO or a device in place of a picture is there, and said to be no file;
+// a link that leads nowhere is a missing file.
+TEST_F(PictureSetTest, SomethingOtherThanAFileIsToldAsSuch) {
+    WriteAll(20, 30);
+    for (const char* name : {"ALFA.bmp", "BUS.bmp", "AMDB4.bmp"})
+        std::filesystem::remove(folder_.At(std::string("Data/") + name));
+    ASSERT_EQ(mkfifo(folder_.At("Data/ALFA.bmp").c_str(), 0644), 0);
+    std::filesystem::create_symlink("/dev/zero", folder_.At("Data/AMDB4.bmp"));
+    std::filesystem::create_symlink(folder_.At("nowhere"), folder_.At("Data/BUS.bmp"));
+    Set& set = Load();
+    const std::vector<std::string> told = Texts();
+    const std::set<std::string> texts(told.begin(), told.end());
+    EXPECT_EQ(texts,
+              (std::set<std::string>{"Файл " + Shown("Data/ALFA.bmp") + " не является обычным файлом!",
+                                     "Файл " + Shown("Data/AMDB4.bmp") + " не является обычным файлом!",
+                                     "Файл " + Shown("Data/BUS.bmp") + " не найден!"}));
+    EXPECT_EQ(set.PictureOf(1), Placeholder);
 }
 #endif
 

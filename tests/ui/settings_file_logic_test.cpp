@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -78,6 +79,10 @@ TEST_F(MainWindowSettingsFile, SettingsUnreadableAtTheStartAreNotSavedOver) {
     const std::string config = configFolder.Path().string();
     const std::string userFile = config + "/korvalen/Settings.ini";
     ASSERT_EQ(setenv("XDG_CONFIG_HOME", config.c_str(), 1), 0);
+    // The user's own, as their settings folder is.
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(config.c_str(), OrdinaryUser::Uid, static_cast<gid_t>(-1)), 0);
+    }
     for (const bool shared : {false, true}) {
         for (const auto& row : rows) {
             SCOPED_TRACE(std::string(row.name) + (shared ? ", a folder its user may not write" : ""));
@@ -85,11 +90,14 @@ TEST_F(MainWindowSettingsFile, SettingsUnreadableAtTheStartAreNotSavedOver) {
             fs::remove_all(config + "/korvalen");
             WriteSettings(kept);
             row.hide(path);
-            // Read as the user, who may write the folder or not.
+            // Read as the user, who may write the folder, theirs alone, or not.
             fs::permissions(dir_, shared ? fs::perms::owner_read | fs::perms::owner_exec |
                                                fs::perms::group_read | fs::perms::group_exec |
                                                fs::perms::others_read | fs::perms::others_exec
-                                         : fs::perms::all);
+                                         : fs::perms::owner_all);
+            if (geteuid() == 0) {
+                ASSERT_EQ(chown(dir_.c_str(), shared ? 0 : OrdinaryUser::Uid, static_cast<gid_t>(-1)), 0);
+            }
             view_ = RecordingView();
             logic_.emplace(view_, pictures_, std::make_unique<PlatformSettingsStore>(), dir_, 12345);
             view_.Logic = &*logic_;
@@ -108,7 +116,10 @@ TEST_F(MainWindowSettingsFile, SettingsUnreadableAtTheStartAreNotSavedOver) {
             view_.Actions.clear();
             view_.Place = WindowPlace{100, 200};
             view_.UserMovesSlider(33);
-            logic_->FormDestroy();
+            {
+                const OrdinaryUser user;
+                logic_->FormDestroy();
+            }
             EXPECT_EQ(view_.Actions, (Actions{"redraw", "free pictures"}))
                 << "nothing more to say at closing";
             EXPECT_EQ(ReadSettings(), kept);

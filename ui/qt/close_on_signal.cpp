@@ -15,7 +15,7 @@
 namespace korvalen::ui::qt {
 namespace {
 
-constexpr std::array ClosingSignals{SIGTERM, SIGHUP, SIGINT};
+constexpr std::array<int, ClosingSignalCount> ClosingSignals{SIGTERM, SIGHUP, SIGINT};
 
 // One pipe per process: a signal has no object to go to.
 int pipeEnds[2] = {-1, -1};
@@ -42,7 +42,14 @@ CloseOnSignals::CloseOnSignals() {
     action.sa_handler = WriteSignalByte;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int signal : ClosingSignals) sigaction(signal, &action, nullptr);
+    for (std::size_t i = 0; i < ClosingSignals.size(); ++i) {
+        // One the program was started with ignored (nohup, a service
+        // wrapper) was meant to leave it running, and stays ignored.
+        struct sigaction before {};
+        installed_[i] = sigaction(ClosingSignals[i], nullptr, &before) == 0 && before.sa_handler != SIG_IGN &&
+                        sigaction(ClosingSignals[i], &action, &before) == 0;
+        if (installed_[i]) before_[i] = before;
+    }
     // Read from the start: the boxes the window's making shows run event
     // loops of their own, in which this is heard too.
     notifier_ = std::make_unique<QSocketNotifier>(pipeEnds[0], QSocketNotifier::Read);
@@ -57,10 +64,9 @@ CloseOnSignals::CloseOnSignals() {
 
 CloseOnSignals::~CloseOnSignals() {
     // The window is gone: a late signal ends the program as it would have.
-    struct sigaction action {};
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    for (const int signal : ClosingSignals) sigaction(signal, &action, nullptr);
+    for (std::size_t i = 0; i < ClosingSignals.size(); ++i) {
+        if (installed_[i]) sigaction(ClosingSignals[i], &before_[i], nullptr);
+    }
 }
 
 void CloseOnSignals::Watch(QWidget* window) {

@@ -4,11 +4,17 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <signal.h>
+
+#include <array>
+#include <cstddef>
 #include <memory>
 
 class QSocketNotifier;
 
 namespace korvalen::ui::qt {
+
+inline constexpr std::size_t ClosingSignalCount = 3;
 
 // SIGTERM, SIGHUP and SIGINT, and the session manager's request at logout,
 // close the window the normal way, so the settings are saved and the program
@@ -34,6 +40,10 @@ private:
 
     QPointer<QWidget> window_;
     std::unique_ptr<QSocketNotifier> notifier_;
+    // What each signal did before, put back at the end; a signal the program
+    // inherited as ignored is left alone.
+    std::array<bool, ClosingSignalCount> installed_{};
+    std::array<struct sigaction, ClosingSignalCount> before_{};
 };
 
 // True once a closing signal has come: a message box then is not shown, since

@@ -56,5 +56,31 @@ TEST(CloseOnSignal, ABoxOpenWhileTheWindowIsMadeEndsTheProgram) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, 5000));
 }
 
+// Started under nohup, the program keeps SIGHUP ignored; the others close the
+// window, and after it each signal does what it did before.
+TEST(CloseOnSignal, ASignalInheritedAsIgnoredStaysIgnored) {
+    const auto handler = [](int signal) {
+        struct sigaction now {};
+        sigaction(signal, nullptr, &now);
+        return now.sa_handler;
+    };
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    struct sigaction hangUp {};
+    ASSERT_EQ(sigaction(SIGHUP, &ignore, &hangUp), 0);
+    const auto terminate = handler(SIGTERM);
+    {
+        const CloseOnSignals closeOnSignals;
+        EXPECT_EQ(handler(SIGHUP), SIG_IGN);
+        EXPECT_NE(handler(SIGTERM), SIG_IGN);
+        EXPECT_NE(handler(SIGTERM), terminate) << "caught while the window is open";
+        raise(SIGHUP);  // would end the test program if it were not ignored
+    }
+    EXPECT_EQ(handler(SIGHUP), SIG_IGN);
+    EXPECT_EQ(handler(SIGTERM), terminate);
+    sigaction(SIGHUP, &hangUp, nullptr);
+}
+
 }  // namespace
 }  // namespace korvalen::ui::qt
