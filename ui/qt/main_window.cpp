@@ -13,6 +13,7 @@
 #include <QWindow>
 
 #include "core/catalogue.h"
+#include "ui/qt/accessibility.h"
 #include "ui/qt/apply_layout.h"
 #include "ui/qt/design_font.h"
 #include "ui/qt/edit_dialog.h"
@@ -65,6 +66,7 @@ TForm1::TForm1(WindowEnvironment environment, QWidget* parent)
 
 TForm1::~TForm1() {
     qApp->removeEventFilter(this);
+    QObject::disconnect(qApp, nullptr, this, nullptr);  // the logic is gone before the controls
     logic_.FormDestroy();
     // The controls outlive this object's members while QWidget takes them
     // down, and some still signal then (the angle box on losing the focus).
@@ -75,6 +77,7 @@ void TForm1::SetUpControls() {
     // The font is set before the controls exist, so they take it as they are
     // made instead of being laid out again.
     setFont(DesignFont(WindowFont.PixelHeight));
+    InstallAccessibleElements();
     ui_->setupUi(this);
     ApplyLayout(*this, MainWindowLayout);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -131,6 +134,7 @@ void TForm1::SetUpControls() {
     setToolTipDuration(HintDuration);
     ui_->Button1->setMouseTracking(true);
     ui_->Button3->setMouseTracking(true);
+    NameControls(*this);
 }
 
 // What the first paint does not need, done once the window is on the screen.
@@ -381,6 +385,7 @@ QWidget* TForm1::ControlOf(QWidget* widget) const {
 void TForm1::RedrawModelView() {
     ++redrawRequests_;
     update();
+    RefreshAccessibleTexts(*this);
 }
 
 void TForm1::paintEvent(QPaintEvent*) {
