@@ -84,8 +84,8 @@ push button | Да |  |
 push button | Отмена |  |
 EOF
 xdotool key Escape
-for _ in $(seq 100); do xdotool search --onlyvisible --name '^Строка$' >/dev/null || break; sleep 0.1; done
-xdotool search --onlyvisible --name '^Строка$' >/dev/null && fail "the dialog stayed after Esc"
+for _ in $(seq 100); do xdotool search --onlyvisible --name '^Строка$' >/dev/null 2>&1 || break; sleep 0.1; done
+xdotool search --onlyvisible --name '^Строка$' >/dev/null 2>&1 && fail "the dialog stayed after Esc"
 
 step "R: the model drawn is announced, and the tree says the same"
 reader events "$window_title" "accessible-name | image |" r >"$work/events" || fail "after R: $(cat "$work/events")"
