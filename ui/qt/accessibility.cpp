@@ -215,7 +215,8 @@ void RefreshAccessibleTexts(TForm1& window) {
         }
     }
     if (!QAccessible::isActive()) return;
-    if (auto* tree = static_cast<AccessibleMainWindow*>(QAccessible::queryAccessibleInterface(&window)))
+    // Not this kind where the window's interface was made before the factory.
+    if (auto* tree = dynamic_cast<AccessibleMainWindow*>(QAccessible::queryAccessibleInterface(&window)))
         tree->AnnounceModel();
 }
 
