@@ -249,6 +249,18 @@ void MainWindowLogic::FormMouseMove(std::int32_t x, std::int32_t y) {
     view_.SetHint(HintOf::Form, overPicture ? ModelCaption(state_) : std::string());
 }
 
+std::string MainWindowLogic::HintNow(HintOf control) const {
+    switch (control) {
+        case HintOf::Button1: {
+            RandomGenerator draws = random_;
+            return BuildClipboardLine(state_, draws);
+        }
+        case HintOf::Button3: return SettingsSummary(state_);
+        case HintOf::Form: break;
+    }
+    return ModelCaption(state_);
+}
+
 void MainWindowLogic::FormKeyDown(std::uint16_t virtualKey, unsigned modifiers, Focused focused) {
     const bool angleBoxFocused = focused == Focused::AngleBox;
     const std::int32_t before = state_.CurrentModel;

@@ -104,6 +104,11 @@ public:
     // Client coordinates over the window's own surface, not over a control.
     void FormMouseMove(std::int32_t x, std::int32_t y);
     ModelView FormPaint();
+    // The text the control's hint would show now, for a screen reader, which
+    // reads it without the pointer: the line Button1 would copy (drawn from a
+    // copy of the generator, so that asking changes no later draw), the
+    // settings summary, and the picture's caption for the window.
+    std::string HintNow(HintOf control) const;
 
     void TrackBar1Change(std::int32_t position);
     void ComboBoxEx1Change(std::int32_t selectedIndex);

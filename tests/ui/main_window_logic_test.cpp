@@ -218,6 +218,23 @@ TEST_F(MainWindow, Hints) {
     }
 }
 
+// A screen reader reads the hints without the pointer, as often as it likes:
+// asking writes no hint and uses up no draw, so the line told is the line
+// the next copy puts on the clipboard, random remap and all.
+TEST_F(MainWindow, HintsAsAScreenReaderReadsThem) {
+    MainWindowLogic& logic =
+        Create("[Model]\r\nLastModel=11\r\nRemap=36\r\nAngle=90\r\n[String]\r\nString=abc\r\n");
+    view_.Actions.clear();
+    const std::string told = logic.HintNow(HintOf::Button1);
+    EXPECT_EQ(logic.HintNow(HintOf::Button1), told);
+    EXPECT_EQ(logic.HintNow(HintOf::Button3), SettingsSummary(logic.State()));
+    EXPECT_EQ(logic.HintNow(HintOf::Form), "Модель № 11 (COPCAR)");
+    EXPECT_EQ(view_.Actions, Actions{});
+    logic.FormKeyDown('C', 0, Focused::Other);
+    EXPECT_EQ(view_.Clipboard, (std::vector<std::string>{told}));
+    EXPECT_NE(logic.HintNow(HintOf::Button1), told) << "the next copy draws anew";
+}
+
 TEST_F(MainWindow, FirstPaintFocusesTheSliderOnce) {
     MainWindowLogic& logic = Create("[Model]\r\nLastModel=64\r\n");
     const ModelView first = logic.FormPaint();

@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "ui/accessible_names.h"
 #include "ui/main_window_logic.h"
 #include "ui/window_layout.h"
 
@@ -33,6 +34,35 @@ TEST(WindowLayout, EveryControlWithinItsParentNamedOnceAndTheTabOrderWhole) {
         const auto order = window->TabOrder();
         for (std::size_t i = 0; i < order.size(); ++i) EXPECT_EQ(order[i]->TabOrder, static_cast<int>(i) + 1);
     }
+}
+
+// A control added to a window without a name is one a screen reader user
+// cannot tell from the others.
+TEST(WindowLayout, EveryControlHasAnAccessibleName) {
+    for (const WindowLayout* window : {&MainWindowLayout, &TemplateDialogLayout}) {
+        for (const ControlLayout& control : window->Controls) {
+            EXPECT_FALSE(AccessibleName(*window, control.Name).empty())
+                << window->Title << ": " << control.Name;
+        }
+    }
+    EXPECT_TRUE(AccessibleName(MainWindowLayout, "Edit1").empty()) << "a name of the other window";
+}
+
+TEST(WindowLayout, AnEditBoxIsDescribedByItsHintAndItsLimit) {
+    const struct {
+        const char* control;
+        std::string description;
+    } rows[] = {
+        {"Edit1", "Строка-шаблон. Можно оставить пустой. Не более 200 знаков."},
+        {"Edit2", "Цвет модели. Допустимые значения - [0..35], пусто и \"RND\". Не более 3 знаков."},
+        {"Edit3", "Угол поворота. Диапазон - [0..360] и пусто. Не более 3 знаков."},
+        {"Label1", ""},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(AccessibleDescription(TemplateDialogLayout.Control(row.control)), row.description)
+            << row.control;
+    }
+    EXPECT_EQ(AccessibleDescription(MainWindowLayout.Control("SpeedButton1")), "О программе");
 }
 
 TEST(WindowLayout, TheAboutBoxNamesTheVersionTheTitleShows) {

@@ -13,6 +13,7 @@
 #include <QWindow>
 
 #include "core/catalogue.h"
+#include "ui/qt/accessibility.h"
 #include "ui/qt/apply_layout.h"
 #include "ui/qt/design_font.h"
 #include "ui/qt/hint_style.h"
@@ -63,6 +64,7 @@ TForm1::TForm1(WindowEnvironment environment, QWidget* parent)
 
 TForm1::~TForm1() {
     qApp->removeEventFilter(this);
+    QObject::disconnect(qApp, nullptr, this, nullptr);  // the logic is gone before the controls
     logic_.FormDestroy();
     // The controls outlive this object's members while QWidget takes them
     // down, and some still signal then (the angle box on losing the focus).
@@ -73,6 +75,7 @@ void TForm1::SetUpControls() {
     // The font is set before the controls exist, so they take it as they are
     // made instead of being laid out again.
     setFont(DesignFont(WindowFont.PixelHeight));
+    InstallAccessibleElements();
     ui_->setupUi(this);
     ApplyLayout(*this, MainWindowLayout);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -129,6 +132,7 @@ void TForm1::SetUpControls() {
     setToolTipDuration(HintDuration);
     ui_->Button1->setMouseTracking(true);
     ui_->Button3->setMouseTracking(true);
+    NameControls(*this);
 }
 
 // What the first paint does not need, done once the window is on the screen.
@@ -379,6 +383,7 @@ QWidget* TForm1::ControlOf(QWidget* widget) const {
 void TForm1::RedrawModelView() {
     ++redrawRequests_;
     update();
+    RefreshAccessibleTexts(*this);
 }
 
 void TForm1::paintEvent(QPaintEvent*) {

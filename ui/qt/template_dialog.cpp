@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "ui/main_window_logic.h"
+#include "ui/qt/accessibility.h"
 #include "ui/qt/apply_layout.h"
 #include "ui/qt/design_font.h"
 #include "ui/qt/hint_style.h"
@@ -27,6 +28,7 @@ TForm2::TForm2(QWidget* owner, TemplateDialogLogic& logic)
     : QDialog(owner), ui_(std::make_unique<Ui::TForm2>()), logic_(logic) {
     ui_->setupUi(this);
     ApplyLayout(*this, TemplateDialogLayout);
+    NameControls(*this, TemplateDialogLayout);
     resize(TemplateDialogLayout.ClientWidth, TemplateDialogLayout.ClientHeight);
     // The labels keep their size when the dialog is resized.
     for (QWidget* label : {ui_->Label1, ui_->Label2, ui_->Label3}) label->setFixedSize(label->size());

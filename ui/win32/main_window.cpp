@@ -1,5 +1,6 @@
 #include "ui/win32/main_window.h"
 
+#include <oleacc.h>
 #include <windowsx.h>
 
 #include <algorithm>
@@ -7,7 +8,9 @@
 #include <system_error>
 
 #include "core/catalogue.h"
+#include "ui/accessible_names.h"
 #include "ui/template_dialog_logic.h"
+#include "ui/win32/accessibility.h"
 #include "ui/win32/clipboard.h"
 #include "ui/win32/dialog_navigation.h"
 #include "ui/win32/hints.h"
@@ -229,6 +232,59 @@ void TForm1::CreateControls() {
           reinterpret_cast<HWND>(SendMessageW(c.ComboBoxEx1, CBEM_GETCOMBOCONTROL, 0, 0)), remapList_}) {
         if (part) SetWindowSubclass(part, &TForm1::ControlProc, 3, reinterpret_cast<DWORD_PTR>(this));
     }
+    NameForScreenReaders();
+}
+
+void TForm1::NameForScreenReaders() {
+    const auto text = [](std::string_view utf8) { return [wide = Wide(utf8)] { return wide; }; };
+    const auto& c = controls_;
+    const std::pair<std::string_view, HWND> named[] = {
+        {"ComboBox1", c.ComboBox1},
+        {"Button3", c.Button3},
+        {"Button1", c.Button1},
+        {"TrackBar1", c.TrackBar1},
+        {"ComboBoxEx1", c.ComboBoxEx1},
+        {"RadioButton1", c.RadioButtons[0]},
+        {"RadioButton2", c.RadioButtons[1]},
+        {"RadioButton3", c.RadioButtons[2]},
+        {"Panel1", c.Panel1},
+        {"Button2", c.Button2},
+    };
+    for (const auto& [name, control] : named) {
+        const ControlLayout& described = MainWindowLayout.Control(name);
+        AccessibleTexts texts{text(AccessibleName(MainWindowLayout, name)), {}, {}};
+        if (const std::string description = AccessibleDescription(described); !description.empty())
+            texts.Description = text(description);
+        if (control == c.Button1 || control == c.Button3) {
+            const HintOf hint = control == c.Button1 ? HintOf::Button1 : HintOf::Button3;
+            texts.Description = [this, hint] { return Wide(logic_.HintNow(hint)); };
+        }
+        if (control == c.TrackBar1) {
+            // The position as the model it chooses, which the hint over the picture shows.
+            texts.Value = texts.Description = [this] { return Wide(logic_.HintNow(HintOf::Form)); };
+        }
+        // The focus sits in a list's edit box (in the extended list's combo
+        // box), where a screen reader asks.
+        if (control == c.ComboBox1 || control == c.ComboBoxEx1) {
+            for (HWND part = GetWindow(control, GW_CHILD); part; part = GetWindow(part, GW_CHILD))
+                NameAccessible(part, {texts.Name, {}, {}});
+        }
+        NameAccessible(control, std::move(texts));
+    }
+    // Drawn on the window's surface: the picture box with the identifier beside
+    // it, and the "?" button.
+    const ControlLayout& about = MainWindowLayout.Control("SpeedButton1");
+    AccessibleElement picture{[this] { return Wide(ModelName(logic_.State().CurrentModel)); },
+                              [this] { return Wide(logic_.HintNow(HintOf::Form)); },
+                              [this] {
+                                  const PictureBoxSize box = pictures_.Box();
+                                  return RECT{0, 0, box.MaxPictureWidth + 1, box.PictureBoxHeight + 1};
+                              },
+                              ROLE_SYSTEM_GRAPHIC};
+    AccessibleElement speedButton{text(AccessibleName(MainWindowLayout, about.Name)),
+                                  text(AccessibleDescription(about)), [] { return SpeedButton::Place; },
+                                  ROLE_SYSTEM_PUSHBUTTON};
+    NameAccessible(window_, {}, {std::move(picture), std::move(speedButton)});
 }
 
 void TForm1::CreateHints() {
@@ -416,6 +472,11 @@ void TForm1::FormKeyDown(WPARAM key) {
 void TForm1::RedrawModelView() {
     ++redrawRequests_;
     if (window_) InvalidateRect(window_, nullptr, FALSE);
+    if (logic_.State().CurrentModel != announcedModel_) {
+        announcedModel_ = logic_.State().CurrentModel;
+        AnnounceValue(controls_.TrackBar1);
+        AnnounceElementName(window_, 0);
+    }
 }
 
 // Drawn off screen and copied at once, so a model change never flickers; the

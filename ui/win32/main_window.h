@@ -112,6 +112,8 @@ private:
     void FormKeyDown(WPARAM key);
 
     void CreateControls();
+    // What a screen reader is told of the controls and of the surface.
+    void NameForScreenReaders();
     void CreateHints();
     int TrackBarPosition() const;
     void FollowRemapList();
@@ -134,6 +136,7 @@ private:
     MainWindowLogic logic_;
     std::int32_t reportedRemap_ = -1;  // the remap item ComboBoxEx1Change last had
     int remapChangesReported_ = 0;
+    std::int32_t announcedModel_ = 0;  // the model the picture box was last named by
     int redrawRequests_ = 0;
     int checkedRadio_ = -1;  // the radio button last checked, 0..2
 

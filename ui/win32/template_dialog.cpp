@@ -6,7 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "ui/accessible_names.h"
 #include "ui/main_window_logic.h"
+#include "ui/win32/accessibility.h"
 #include "ui/win32/hints.h"
 #include "ui/win32/message_box.h"
 #include "ui/win32/text.h"
@@ -172,6 +174,18 @@ std::vector<WORD> DialogTemplate() {
     return out.Words();
 }
 
+// What a screen reader is told of each control: its name, and its hint and
+// limit.
+void NameForScreenReaders(HWND dialog) {
+    for (const ControlLayout& control : TemplateDialogLayout.Controls) {
+        AccessibleTexts texts{
+            [name = Wide(AccessibleName(TemplateDialogLayout, control.Name))] { return name; }, {}, {}};
+        if (const std::string description = AccessibleDescription(control); !description.empty())
+            texts.Description = [wide = Wide(description)] { return wide; };
+        NameAccessible(GetDlgItem(dialog, TemplateDialogControlId(control.Name)), std::move(texts));
+    }
+}
+
 }  // namespace
 
 TForm2::TForm2(HWND owner, TemplateDialogLogic& logic) : owner_(owner), logic_(logic) {}
@@ -213,6 +227,7 @@ void TForm2::OnInitDialog() {
                             static_cast<WPARAM>(control.MaxLength), 0);
     }
     CreateHints();
+    NameForScreenReaders(dialog_);
     logic_.FormCreate(*this);
     logic_.FormShow();
 }
