@@ -7,6 +7,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -72,8 +73,9 @@ template <typename Bytes>
 struct FileRead {
     bool regular = false;  // a regular file, or a link to one
     std::optional<Bytes> bytes;
-    int error = 0;          // why a regular file was not read
-    bool tooLarge = false;  // over the limit, so not read
+    int error = 0;           // why a regular file was not read
+    bool tooLarge = false;   // over the limit, so not read
+    std::uint64_t size = 0;  // the whole file's, when read
 };
 
 // Room for size bytes, and the first size of them kept: a string, whose
@@ -94,7 +96,8 @@ void KeepFirst(ReadBytes& bytes, std::size_t size) {
 // Only a regular file is read, and only the bytes it holds when opened: a
 // FIFO would block the open, and a device such as /dev/zero never ends.
 template <typename Bytes = std::string>
-FileRead<Bytes> ReadRegularFile(const std::string& path, std::uint64_t limit = UINT64_MAX) {
+FileRead<Bytes> ReadRegularFile(const std::string& path, std::uint64_t limit = UINT64_MAX,
+                                std::size_t atMost = SIZE_MAX) {
     // Without O_NONBLOCK, opening a FIFO waits for a writer that never comes.
     FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat info {};
@@ -105,7 +108,8 @@ FileRead<Bytes> ReadRegularFile(const std::string& path, std::uint64_t limit = U
     if (fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return {};
     if (static_cast<std::uint64_t>(info.st_size) > limit) return {true, std::nullopt, 0, true};
     Bytes bytes;
-    MakeRoom(bytes, static_cast<std::size_t>(info.st_size));
+    const auto size = static_cast<std::uint64_t>(info.st_size);
+    MakeRoom(bytes, static_cast<std::size_t>(std::min<std::uint64_t>(size, atMost)));
     std::size_t filled = 0;
     while (filled < bytes.size()) {
         const ssize_t count = read(file.Get(), bytes.data() + filled, bytes.size() - filled);
@@ -117,7 +121,7 @@ FileRead<Bytes> ReadRegularFile(const std::string& path, std::uint64_t limit = U
         filled += static_cast<std::size_t>(count);
     }
     KeepFirst(bytes, filled);
-    return {true, std::move(bytes)};
+    return {true, std::move(bytes), 0, false, size};
 }
 
 // The file that a write to path changes: the end of its chain of symbolic
@@ -225,10 +229,14 @@ std::string FolderNotPrivate(const std::string& folder) {
 }
 
 CappedRead ReadFileUpTo(const std::string& path, std::uint64_t limit) {
-    FileRead file = ReadRegularFile<ReadBytes>(path, limit);
+    return ReadFileStart(path, SIZE_MAX, limit);
+}
+
+CappedRead ReadFileStart(const std::string& path, std::size_t count, std::uint64_t limit) {
+    FileRead file = ReadRegularFile<ReadBytes>(path, limit, count);
     if (file.tooLarge) return {CappedRead::TooLarge, {}};
     if (!file.bytes) return {};
-    return {CappedRead::Read, std::move(*file.bytes)};
+    return {CappedRead::Read, std::move(*file.bytes), file.size};
 }
 
 ProfileFile ReadProfileFile(const std::string& path) {
