@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "ui/qt/apply_layout.h"
 #include "ui/qt/design_font.h"
@@ -37,14 +38,22 @@ public:
     }
 };
 
+QString Text(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
 // The main window's controls alone, from its form, in their places, with
 // their fonts, texts, items and images, and nothing of the program: what any
-// window made of them costs.
+// window made of them costs. The same as the Windows probe's: the angle box
+// with its items and its text, the remap list showing a caption.
 void AddControls(QWidget& window, Ui::TForm1& controls) {
     window.setFont(korvalen::ui::qt::DesignFont(14));
     controls.setupUi(&window);
     korvalen::ui::qt::ApplyLayout(window, korvalen::ui::MainWindowLayout);
     controls.SpeedButton1->setFont(korvalen::ui::qt::SmallFont(9));
+    for (const std::string_view item : korvalen::ui::AngleBoxDropDown.Items)
+        controls.ComboBox1->addItem(Text(item));
+    controls.ComboBox1->setEditText(Text(korvalen::ui::AngleBoxDropDown.Text));
     auto* remaps = new QStandardItemModel(korvalen::ui::RemapItemCount, 1, controls.ComboBoxEx1);
     for (int index = 0; index < korvalen::ui::RemapItemCount; ++index) {
         remaps->setItem(index,
@@ -52,7 +61,7 @@ void AddControls(QWidget& window, Ui::TForm1& controls) {
                                           korvalen::ui::qt::RemapCaption(index)));
     }
     controls.ComboBoxEx1->setModel(remaps);
-    controls.ComboBoxEx1->setCurrentIndex(-1);
+    controls.ComboBoxEx1->setCurrentIndex(0);
 }
 
 }  // namespace
