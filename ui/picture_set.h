@@ -173,6 +173,7 @@ public:
             slot.State = file.Complaint.empty() ? Slot::Waiting : Slot::Placeholder;
         }
         shown_ = std::clamp(shownModel, 1, ModelCount);
+        aheadAllowed_ = false;
         Slot& shown = slots_[static_cast<std::size_t>(shown_ - 1)];
         if (shown.State == Slot::Waiting) {
             shown.Held = DecodeFile(shown.Path, kit_);
@@ -232,10 +233,25 @@ public:
                 queue_.push_back(static_cast<std::int32_t>(i) + 1);
             }
         }
-        if (!queue_.empty()) StartDecoding();
+        if (!queue_.empty() && aheadAllowed_) StartDecoding();
+        // The first paint is the shown picture's alone: a thread decoding
+        // beside it would take the processor from it on a busy machine.
+        aheadAllowed_ = true;
         lock.unlock();
         wake_.notify_one();
         return slot.Held ? *slot.Held : *placeholder_;
+    }
+
+    // Once the window has painted: the pictures a key away from the one
+    // shown are decoded from now on, on a thread of their own. Without this,
+    // from the second picture drawn.
+    void DecodeAhead() const {
+        std::unique_lock lock(mutex_);
+        aheadAllowed_ = true;
+        if (queue_.empty()) return;
+        StartDecoding();
+        lock.unlock();
+        wake_.notify_one();
     }
 
     int MaxPictureWidth() const { return maxPictureWidth_; }
@@ -290,13 +306,13 @@ private:
     void StartDecoding() const {
         if (decoder_.joinable()) return;
         try {
-            decoder_ = std::thread([this] { DecodeAhead(); });
+            decoder_ = std::thread([this] { DecodeQueued(); });
         } catch (const std::system_error&) {
             queue_.clear();
         }
     }
 
-    void DecodeAhead() const {
+    void DecodeQueued() const {
         std::unique_lock lock(mutex_);
         for (;;) {
             wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
@@ -338,6 +354,7 @@ private:
     mutable std::optional<Image> placeholder_;
     mutable std::int32_t shown_ = 1;
     mutable std::thread decoder_;
+    mutable bool aheadAllowed_ = false;
     bool stopping_ = false;
     int maxPictureWidth_ = 0;
     int pictureBoxHeight_ = 0;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -14,6 +15,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/bitmap_file.h"
@@ -241,6 +243,25 @@ TEST_F(PictureSetTest, OnlyTheShownPictureIsDecodedBeforeItIsDrawn) {
     EXPECT_EQ(kit_.Log->Placeholders, 0);
     set.FreePictures();
     EXPECT_EQ(kit_.Log->HeldPictures(), 0);
+}
+
+// The first paint has the processor to itself: the pictures a key away are
+// decoded only once the window says it has painted, then on their own thread.
+TEST_F(PictureSetTest, PicturesAKeyAwayAreDecodedAfterTheFirstPaint) {
+    WriteAll(20, 30);
+    Set& set = Load(10);
+    EXPECT_EQ(set.PictureOf(10).Path, Shown("Data/" + Name(10)));
+    EXPECT_EQ(kit_.Log->DecodedSorted(), std::vector<std::string>{Shown("Data/" + Name(10))});
+    set.DecodeAhead();
+    std::vector<std::string> expected{Shown("Data/" + Name(9)), Shown("Data/" + Name(10)),
+                                      Shown("Data/" + Name(11))};
+    std::sort(expected.begin(), expected.end());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (kit_.Log->DecodedSorted() != expected && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(kit_.Log->DecodedSorted(), expected);
+    EXPECT_EQ(set.PictureOf(11).Path, Shown("Data/" + Name(11)));
+    EXPECT_EQ(std::count(kit_.Log->Decoded.begin(), kit_.Log->Decoded.end(), Shown("Data/" + Name(11))), 1);
 }
 
 // A file replaced after the start-up checked it is read and checked again
