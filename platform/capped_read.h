@@ -49,8 +49,8 @@ struct CappedRead {
 // not read into memory, so a file of any size costs no more than the limit.
 CappedRead ReadFileUpTo(const std::string& path, std::uint64_t limit);
 
-// The same for the file's first count bytes at most: Bytes holds them (the
+// The same for the file's first atMost bytes: Bytes holds them (the
 // whole file when it is shorter), Size the whole file's size.
-CappedRead ReadFileStart(const std::string& path, std::size_t count, std::uint64_t limit);
+CappedRead ReadFileStart(const std::string& path, std::size_t atMost, std::uint64_t limit);
 
 }  // namespace korvalen::platform

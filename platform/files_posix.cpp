@@ -232,8 +232,8 @@ CappedRead ReadFileUpTo(const std::string& path, std::uint64_t limit) {
     return ReadFileStart(path, SIZE_MAX, limit);
 }
 
-CappedRead ReadFileStart(const std::string& path, std::size_t count, std::uint64_t limit) {
-    FileRead file = ReadRegularFile<ReadBytes>(path, limit, count);
+CappedRead ReadFileStart(const std::string& path, std::size_t atMost, std::uint64_t limit) {
+    FileRead file = ReadRegularFile<ReadBytes>(path, limit, atMost);
     if (file.tooLarge) return {CappedRead::TooLarge, {}};
     if (!file.bytes) return {};
     return {CappedRead::Read, std::move(*file.bytes), file.size};
