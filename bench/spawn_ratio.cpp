@@ -25,6 +25,7 @@ struct Run {
     double micros;
     double cpuMicros;  // user and system time: what load on the machine adds least to
     double peakMiB;
+    double pageFaults;  // minor ones: memory the kernel hands the process as it touches it
 };
 
 Run RunOnce(const std::vector<char*>& argv) {
@@ -50,7 +51,8 @@ Run RunOnce(const std::vector<char*>& argv) {
         return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_usec);
     };
     return {std::chrono::duration<double, std::micro>(stop - start).count(),
-            micros(usage.ru_utime) + micros(usage.ru_stime), static_cast<double>(usage.ru_maxrss) / 1024.0};
+            micros(usage.ru_utime) + micros(usage.ru_stime), static_cast<double>(usage.ru_maxrss) / 1024.0,
+            static_cast<double>(usage.ru_minflt)};
 }
 
 // The whole command, since the program may be started through another (wine).
@@ -96,24 +98,26 @@ int main(int argc, char** argv) {
         for (const auto& command : commands) RunOnce(command);
     }
     std::vector<std::vector<double>> times(commands.size()), cpuTimes(commands.size()),
-        peaks(commands.size());
+        peaks(commands.size()), faults(commands.size());
     for (int run = 0; run < runs; ++run) {
         for (std::size_t c = 0; c < commands.size(); ++c) {
             const Run one = RunOnce(commands[c]);
             times[c].push_back(one.micros);
             cpuTimes[c].push_back(one.cpuMicros);
             peaks[c].push_back(one.peakMiB);
+            faults[c].push_back(one.pageFaults);
         }
     }
-    const double time = Median(times[0]), cpu = Median(cpuTimes[0]), peak = Median(peaks[0]);
+    const double time = Median(times[0]), cpu = Median(cpuTimes[0]), peak = Median(peaks[0]),
+                 fault = Median(faults[0]);
     std::printf("runs: %d each, alternating; medians\n", runs);
-    std::printf("%s: %.0f us (cpu %.0f us), peak memory %.1f MiB\n", Label(commands[0]).c_str(), time, cpu,
-                peak);
+    std::printf("%s: %.0f us (cpu %.0f us), peak memory %.1f MiB, %.0f page faults\n",
+                Label(commands[0]).c_str(), time, cpu, peak, fault);
     for (std::size_t c = 1; c < commands.size(); ++c) {
         const double floorTime = Median(times[c]), floorCpu = Median(cpuTimes[c]),
-                     floorPeak = Median(peaks[c]);
-        std::printf("floor %s: %.0f us (cpu %.0f us), peak memory %.1f MiB\n", Label(commands[c]).c_str(),
-                    floorTime, floorCpu, floorPeak);
+                     floorPeak = Median(peaks[c]), floorFaults = Median(faults[c]);
+        std::printf("floor %s: %.0f us (cpu %.0f us), peak memory %.1f MiB, %.0f page faults\n",
+                    Label(commands[c]).c_str(), floorTime, floorCpu, floorPeak, floorFaults);
         std::printf(
             "  time ratio: %.3f, difference: %+.0f us (cpu ratio: %.3f, difference: %+.0f us); "
             "memory difference: %+.1f MiB\n",

@@ -1,26 +1,58 @@
 #include "core/bitmap_check.h"
 
+#include <algorithm>
+
 #include "core/bitmap_header.h"
 
 namespace korvalen {
+namespace {
+
+using namespace bitmap;
+
+// ReadLayout reads within the file header and the largest header; the masks
+// and colour table it only finds in the file.
+static_assert(BitmapStartBytes >= FileHeaderSize + 124);
+
+// Everything but the run-length codes, which walk the whole file.
+BitmapStart CheckLayout(const Bytes& file) {
+    if (file.Size() > MaxPictureFileBytes) return {BitmapCheck::FileTooLarge};
+    const auto layout = ReadLayout(file);
+    if (!layout) return {BitmapCheck::Unreadable};
+    BitmapStart start;
+    // Every row whole, padding included: a decoder reads rows whole and
+    // keeps nothing of one it cannot read to its end.
+    if (!layout->RunLength() &&
+        !file.Has(layout->dataOffset, layout->Stride() * static_cast<std::uint64_t>(layout->height))) {
+        start.Check = BitmapCheck::Unreadable;
+    } else if (layout->width > MaxPictureSide || layout->height > MaxPictureSide) {
+        // For run-length codes once they are found whole.
+        if (!layout->RunLength()) start.Check = BitmapCheck::TooLarge;
+    } else {
+        start.Width = static_cast<std::int32_t>(layout->width);
+        start.Height = static_cast<std::int32_t>(layout->height);
+        if (!layout->RunLength()) start.Check = BitmapCheck::Readable;
+    }
+    return start;
+}
+
+}  // namespace
 
 BitmapCheck CheckBitmapFile(std::string_view bytes) {
-    using namespace bitmap;
-    if (bytes.size() > MaxPictureFileBytes) return BitmapCheck::FileTooLarge;
     const Bytes file(bytes);
+    const BitmapStart start = CheckLayout(file);
+    if (start.Check) return *start.Check;
     const auto layout = ReadLayout(file);
-    if (!layout) return BitmapCheck::Unreadable;
-    if (layout->RunLength()) {
-        if (!WalkRuns(file, *layout, [](const Run&) {})) return BitmapCheck::Unreadable;
-    } else {
-        // Every row whole, padding included: a decoder reads rows whole and
-        // keeps nothing of one it cannot read to its end.
-        if (!file.Has(layout->dataOffset, layout->Stride() * static_cast<std::uint64_t>(layout->height))) {
-            return BitmapCheck::Unreadable;
-        }
-    }
+    if (!WalkRuns(file, *layout, [](const Run&) {})) return BitmapCheck::Unreadable;
     if (layout->width > MaxPictureSide || layout->height > MaxPictureSide) return BitmapCheck::TooLarge;
     return BitmapCheck::Readable;
+}
+
+BitmapStart CheckBitmapStart(std::string_view start, std::uint64_t fileSize) {
+    // A start shorter than the headers can be, of a longer file, is no start
+    // ReadLayout may read within.
+    if (start.size() < fileSize && start.size() < BitmapStartBytes) return {BitmapCheck::Unreadable};
+    const auto held = static_cast<std::size_t>(std::min<std::uint64_t>(start.size(), fileSize));
+    return CheckLayout(Bytes(start.substr(0, held), fileSize));
 }
 
 }  // namespace korvalen

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace korvalen {
@@ -33,5 +34,22 @@ enum class BitmapCheck {
 // as nothing are refused too: run-length pictures stored top-down, and
 // colour masks that share bits.
 BitmapCheck CheckBitmapFile(std::string_view bytes);
+
+// The first bytes of a file that hold every header, colour mask and colour
+// table a bitmap can have, so that its check needs no more of it, unless its
+// pixels are run-length codes.
+inline constexpr std::size_t BitmapStartBytes = 2048;
+
+struct BitmapStart {
+    // What CheckBitmapFile would say of the whole file; nothing for
+    // run-length pixels, whose codes only the whole file shows.
+    std::optional<BitmapCheck> Check;
+    std::int32_t Width = 0, Height = 0;  // of a readable picture
+};
+
+// The check from the file's start (the whole file, or at least its first
+// BitmapStartBytes) and its size alone, so that a start-up checks every
+// picture without reading their pixels.
+BitmapStart CheckBitmapStart(std::string_view start, std::uint64_t fileSize);
 
 }  // namespace korvalen

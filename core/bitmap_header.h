@@ -19,10 +19,14 @@ enum Compression : std::uint32_t { Rgb = 0, Rle8 = 1, Rle4 = 2, BitFields = 3 };
 
 class Bytes {
 public:
-    explicit Bytes(std::string_view bytes) : bytes_(bytes) {}
-    std::size_t Size() const { return bytes_.size(); }
+    explicit Bytes(std::string_view bytes) : bytes_(bytes), size_(bytes.size()) {}
+    // The start of a file of size bytes: Has answers for the whole file, so
+    // only what lies within the start may be read (the headers and colour
+    // table, when the start is the whole file or BitmapStartBytes long).
+    Bytes(std::string_view start, std::uint64_t size) : bytes_(start), size_(size) {}
+    std::uint64_t Size() const { return size_; }
     bool Has(std::uint64_t offset, std::uint64_t count) const {
-        return offset <= bytes_.size() && count <= bytes_.size() - offset;
+        return offset <= size_ && count <= size_ - offset;
     }
     std::uint8_t U8(std::size_t at) const { return static_cast<std::uint8_t>(bytes_[at]); }
     std::uint16_t U16(std::size_t at) const { return static_cast<std::uint16_t>(U8(at) | U8(at + 1) << 8); }
@@ -34,6 +38,7 @@ public:
 
 private:
     std::string_view bytes_;
+    std::uint64_t size_;
 };
 
 // What the header says, once it has been found sound and the colour masks

@@ -43,10 +43,15 @@ struct CappedRead {
     };
     Status Outcome = Failed;
     ReadBytes Bytes;
+    std::uint64_t Size = 0;  // the whole file's, when read
 };
 
 // The whole file at path when it holds at most limit bytes. A larger one is
 // not read into memory, so a file of any size costs no more than the limit.
 CappedRead ReadFileUpTo(const std::string& path, std::uint64_t limit);
+
+// The same for the file's first atMost bytes: Bytes holds them (the
+// whole file when it is shorter), Size the whole file's size.
+CappedRead ReadFileStart(const std::string& path, std::size_t atMost, std::uint64_t limit);
 
 }  // namespace korvalen::platform

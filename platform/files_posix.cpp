@@ -8,6 +8,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -58,8 +59,9 @@ struct FileRead {
     bool regular = false;  // a regular file, or a link to one
     mode_t other = 0;      // the type of what is there instead (S_IFIFO, S_IFDIR...), or 0
     std::optional<Bytes> bytes;
-    int error = 0;          // why a regular file was not read
-    bool tooLarge = false;  // over the limit, so not read
+    int error = 0;           // why a regular file was not read
+    bool tooLarge = false;   // over the limit, so not read
+    std::uint64_t size = 0;  // the whole file's, when read
 };
 
 // Room for size bytes, and the first size of them kept: a string, whose
@@ -87,7 +89,7 @@ mode_t OtherThanAFile(const struct stat& info) {
 // FIFO would block the open, and a device such as /dev/zero never ends.
 template <typename Bytes = std::string>
 FileRead<Bytes> ReadRegularFile(const std::string& path, std::uint64_t limit = UINT64_MAX,
-                                int folder = AT_FDCWD) {
+                                int folder = AT_FDCWD, std::size_t atMost = SIZE_MAX) {
     // Without O_NONBLOCK, opening a FIFO waits for a writer that never comes.
     FileDescriptor file(openat(folder, path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat info {};
@@ -100,7 +102,8 @@ FileRead<Bytes> ReadRegularFile(const std::string& path, std::uint64_t limit = U
     if (!S_ISREG(info.st_mode)) return {false, OtherThanAFile(info), std::nullopt};
     if (static_cast<std::uint64_t>(info.st_size) > limit) return {true, 0, std::nullopt, 0, true};
     Bytes bytes;
-    MakeRoom(bytes, static_cast<std::size_t>(info.st_size));
+    const auto size = static_cast<std::uint64_t>(info.st_size);
+    MakeRoom(bytes, static_cast<std::size_t>(std::min<std::uint64_t>(size, atMost)));
     std::size_t filled = 0;
     while (filled < bytes.size()) {
         const ssize_t count = read(file.Get(), bytes.data() + filled, bytes.size() - filled);
@@ -112,7 +115,7 @@ FileRead<Bytes> ReadRegularFile(const std::string& path, std::uint64_t limit = U
         filled += static_cast<std::size_t>(count);
     }
     KeepFirst(bytes, filled);
-    return {true, 0, std::move(bytes)};
+    return {true, 0, std::move(bytes), 0, false, size};
 }
 
 // The umask read without setting it: setting it, even back at once, would
@@ -177,11 +180,15 @@ std::string ProgramFolderNotPrivate(const std::string& folder) {
 }
 
 CappedRead ReadFileUpTo(const std::string& path, std::uint64_t limit) {
-    FileRead file = ReadRegularFile<ReadBytes>(path, limit);
+    return ReadFileStart(path, SIZE_MAX, limit);
+}
+
+CappedRead ReadFileStart(const std::string& path, std::size_t atMost, std::uint64_t limit) {
+    FileRead file = ReadRegularFile<ReadBytes>(path, limit, AT_FDCWD, atMost);
     if (file.other) return {CappedRead::NotAFile, {}};
     if (file.tooLarge) return {CappedRead::TooLarge, {}};
     if (!file.bytes) return {};
-    return {CappedRead::Read, std::move(*file.bytes)};
+    return {CappedRead::Read, std::move(*file.bytes), file.size};
 }
 
 namespace {

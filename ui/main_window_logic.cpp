@@ -89,7 +89,7 @@ void MainWindowLogic::InitialiseMainWindow() {
     view_.CheckRadioButton(state_.SearchMode);
 
     // Each message in its own box, all before the window shows.
-    pictures_.LoadPictures(state_.ProgramDir, [this](const PictureMessage& message) {
+    pictures_.LoadPictures(state_.ProgramDir, state_.CurrentModel, [this](const PictureMessage& message) {
         view_.ShowMessage(message.Text, message.Caption, message.Icon);
     });
 

@@ -25,6 +25,8 @@ struct PictureBoxSize {
 struct PictureSize {
     std::int32_t Width = 0;
     std::int32_t Height = 0;
+
+    bool operator==(const PictureSize&) const = default;
 };
 
 // What the user is told of a picture that cannot be shown, in the box it is
@@ -44,9 +46,11 @@ public:
     virtual ~ModelPictures() = default;
 
     // Data/<identifier>.bmp for every model from programDir (ending in a
-    // separator). Each picture that cannot be had is handed to complain, in
-    // model order, before this returns, and a placeholder stands in for it.
-    virtual void LoadPictures(std::string_view programDir, const Complaint& complain) = 0;
+    // separator), shownModel's ready to be drawn, the others once they are
+    // shown. Each picture that cannot be had is handed to complain, in model
+    // order, before this returns, and a placeholder stands in for it.
+    virtual void LoadPictures(std::string_view programDir, std::int32_t shownModel,
+                              const Complaint& complain) = 0;
     virtual void FreePictures() = 0;
     // Nothing but zeros before the pictures are loaded.
     virtual PictureBoxSize Box() const = 0;

@@ -77,6 +77,33 @@ PictureFile ReadPictureFile(std::string path) {
     return file;
 }
 
+CheckedPicture CheckPictureFile(std::string path) {
+    CheckedPicture file{std::move(path), {}, {}};
+    platform::CappedRead read = platform::ReadFileStart(file.Path, BitmapStartBytes, MaxPictureFileBytes);
+    switch (read.Outcome) {
+        case platform::CappedRead::Read: break;
+        case platform::CappedRead::TooLarge: file.Complaint = PictureFileTooLargeText(file.Path); return file;
+        case platform::CappedRead::Failed: file.Complaint = PictureUnreadableText(file.Path); return file;
+        case platform::CappedRead::NotAFile: file.Complaint = PictureNotAFileText(file.Path); return file;
+    }
+    const BitmapStart start = CheckBitmapStart(read.Bytes, read.Size);
+    file.Size = {start.Width, start.Height};
+    std::optional<BitmapCheck> check = start.Check;
+    if (!check) {
+        // Run-length codes, which only the whole file shows whole.
+        PictureFile whole = ReadPictureFile(file.Path);
+        file.Complaint = std::move(whole.Complaint);
+        return file;
+    }
+    switch (*check) {
+        case BitmapCheck::Readable: break;
+        case BitmapCheck::TooLarge: file.Complaint = PictureTooLargeText(file.Path); break;
+        case BitmapCheck::FileTooLarge: file.Complaint = PictureFileTooLargeText(file.Path); break;
+        case BitmapCheck::Unreadable: file.Complaint = PictureUnreadableText(file.Path); break;
+    }
+    return file;
+}
+
 PictureFolder::PictureFolder(const std::string& programDir) : programDir_(programDir) {
     platform::FolderLookup program(programDir);
     const std::optional<platform::FolderEntry> data = program.Find(FolderPart(ModelPicturePath(1)));
@@ -85,13 +112,13 @@ PictureFolder::PictureFolder(const std::string& programDir) : programDir_(progra
     data_.emplace(dataDir_);
 }
 
-PictureFile PictureFolder::Read(std::int32_t model) {
+CheckedPicture PictureFolder::Check(std::int32_t model) {
     const std::string relative = ModelPicturePath(model);
     const std::string_view name = NamePart(relative);
     // Messages name the file as it was found, whatever the case of its name;
     // a missing one, where it was looked for.
     if (!data_)
-        return {Native(programDir_ + relative), {}, PictureMissingText(Native(programDir_ + relative))};
+        return {Native(programDir_ + relative), PictureMissingText(Native(programDir_ + relative)), {}};
     const std::optional<platform::FolderEntry> found = data_->Find(name);
     // A FIFO or a device is there, not missing: the read says what it is.
     if (found && found->Kind == platform::EntryKind::Other && platform::FileExists(dataDir_ + found->Name))
@@ -99,9 +126,9 @@ PictureFile PictureFolder::Read(std::int32_t model) {
     if (!found || found->Kind != platform::EntryKind::File) {
         std::string looked = dataDir_ + std::string(name);
         std::string complaint = PictureMissingText(looked);
-        return {std::move(looked), {}, std::move(complaint)};
+        return {std::move(looked), std::move(complaint), {}};
     }
-    return ReadPictureFile(dataDir_ + found->Name);
+    return CheckPictureFile(dataDir_ + found->Name);
 }
 
 }  // namespace korvalen::ui

@@ -392,8 +392,64 @@ TEST(CheckBitmapFile, Table) {
          Unreadable},
     };
     for (const Row& row : rows) {
-        EXPECT_EQ(CheckBitmapFile(Sound(row.edit).Bytes()), row.expected) << row.name;
+        const std::string bytes = Sound(row.edit).Bytes();
+        EXPECT_EQ(CheckBitmapFile(bytes), row.expected) << row.name;
+        // The check from the start gives the same answer, or leaves it to
+        // the whole file's check where the pixels are run-length codes.
+        const BitmapStart start = CheckBitmapStart(bytes.substr(0, BitmapStartBytes), bytes.size());
+        if (start.Check) {
+            EXPECT_EQ(*start.Check, row.expected) << row.name;
+        } else {
+            const bool runLength = bytes.size() > 34 && bytes[14] != 12 && (bytes[30] == 1 || bytes[30] == 2);
+            EXPECT_TRUE(runLength) << row.name;
+        }
     }
+}
+
+// Files larger than their start: the headers from the start, the pixels
+// from the size alone.
+TEST(CheckBitmapStart, TheStartAndTheSizeDecide) {
+    using enum BitmapCheck;
+    const auto picture = [](int width, int height, std::optional<std::uint32_t> dataOffset = {}) {
+        BitmapBuilder bitmap;
+        bitmap.width = width;
+        bitmap.height = height;
+        bitmap.dataOffset = dataOffset;
+        bitmap.ZeroPixels();
+        std::string bytes = bitmap.Bytes();
+        if (dataOffset) bytes.insert(54, *dataOffset - 54, '\0');
+        return bytes;
+    };
+    const std::string largest = picture(MaxPictureSide, MaxPictureSide);
+    const std::string far = picture(40, 40, 4000);
+    const std::string wide = picture(600, 20);
+    const struct {
+        std::string_view name;
+        const std::string& bytes;
+        std::int64_t sizeChange;  // against the file's own
+        BitmapCheck expected;
+    } rows[] = {
+        {"largest allowed", largest, 0, Readable},
+        {"largest allowed, one byte short", largest, -1, Unreadable},
+        {"pixels far from the headers", far, 0, Readable},
+        {"too wide", wide, 0, TooLarge},
+        {"beyond any allowed file", largest, static_cast<std::int64_t>(MaxPictureFileBytes), FileTooLarge},
+    };
+    for (const auto& row : rows) {
+        ASSERT_EQ(CheckBitmapFile(row.bytes.substr(0, row.bytes.size() - (row.sizeChange < 0 ? 1u : 0u))),
+                  row.sizeChange > 0 ? Readable : row.expected)
+            << row.name;
+        const std::uint64_t size = row.bytes.size() + static_cast<std::uint64_t>(row.sizeChange);
+        const BitmapStart start =
+            CheckBitmapStart(std::string_view(row.bytes).substr(0, BitmapStartBytes), size);
+        ASSERT_TRUE(start.Check) << row.name;
+        EXPECT_EQ(*start.Check, row.expected) << row.name;
+        if (row.expected == Readable) {
+            EXPECT_EQ(start.Width, row.name == "largest allowed" ? MaxPictureSide : 40) << row.name;
+        }
+    }
+    // A start too short to hold the headers, of a longer file.
+    EXPECT_EQ(CheckBitmapStart(std::string_view(largest).substr(0, 100), largest.size()).Check, Unreadable);
 }
 
 TEST(CheckBitmapFile, AFileLargerThanAnyAllowedPicture) {

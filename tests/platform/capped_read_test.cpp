@@ -42,5 +42,29 @@ TEST(ReadFileUpTo, ReadsWholeFilesUpToTheLimitOnly) {
     }
 }
 
+TEST(ReadFileStart, ReadsTheFirstBytesAndGivesTheWholeSize) {
+    TemporaryFolder folder;
+    folder.Write("short", "abc");
+    folder.Write("long", std::string(600, 'x') + "tail");
+    folder.Write("over limit", std::string(1001, 'x'));
+    folder.MakeFolder("folder");
+    const struct {
+        std::string name;
+        CappedRead::Status outcome;
+        std::string bytes;
+        std::uint64_t size;
+    } rows[] = {
+        {"short", CappedRead::Read, "abc", 3},       {"long", CappedRead::Read, std::string(100, 'x'), 604},
+        {"over limit", CappedRead::TooLarge, "", 0}, {"folder", CappedRead::Failed, "", 0},
+        {"absent", CappedRead::Failed, "", 0},
+    };
+    for (const auto& row : rows) {
+        const CappedRead read = ReadFileStart(folder.Dir() + row.name, 100, 1000);
+        EXPECT_EQ(read.Outcome, row.outcome) << row.name;
+        EXPECT_EQ(read.Bytes.View(), row.bytes) << row.name;
+        EXPECT_EQ(read.Size, row.size) << row.name;
+    }
+}
+
 }  // namespace
 }  // namespace korvalen::platform

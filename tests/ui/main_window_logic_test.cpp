@@ -60,6 +60,7 @@ TEST_F(MainWindow, CreationSequence) {
         EXPECT_FALSE(logic.UpdatingControls());
         EXPECT_TRUE(logic.FocusPending());
         EXPECT_EQ(logic.State().ProgramDir, dir_);
+        EXPECT_EQ(pictures_.ShownModel, row.state.CurrentModel) << "the picture first shown, decoded first";
     }
 }
 

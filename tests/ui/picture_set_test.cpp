@@ -1,17 +1,21 @@
 // The picture set's own rules, the same for every front end: which file is
-// read, what the user is told, where the placeholder stands and how large the
-// box is. A stand-in decoder takes the toolkit's place.
+// read, what the user is told, where the placeholder stands, how large the
+// box is, and which pictures are decoded and kept when. A stand-in decoder
+// takes the toolkit's place.
 #include "ui/picture_set.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <ostream>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/bitmap_check.h"
@@ -34,8 +38,14 @@ struct FakeImage {
     std::string Path;  // the file it was decoded from; empty for the placeholder
     int Width = 0;
     int Height = 0;
+    std::shared_ptr<const int> Held;  // shared by every decoded picture still held
 
-    bool operator==(const FakeImage&) const = default;
+    FakeImage(std::string path, int width, int height, std::shared_ptr<const int> held = {})
+        : Path(std::move(path)), Width(width), Height(height), Held(std::move(held)) {}
+
+    bool operator==(const FakeImage& other) const {
+        return Path == other.Path && Width == other.Width && Height == other.Height;
+    }
 };
 
 void PrintTo(const FakeImage& image, std::ostream* out) {
@@ -43,11 +53,25 @@ void PrintTo(const FakeImage& image, std::ostream* out) {
          << image.Height;
 }
 
-// What the set asked of the decoder.
+// What the set asked of the decoder, from whichever thread.
 struct DecoderLog {
+    std::mutex Mutex;
     std::vector<std::string> Decoded;  // the paths, in the order asked
     int Placeholders = 0;
     std::set<std::string> Refused;  // file names it gives nothing for, as a toolkit's decoder may
+    std::shared_ptr<const int> Held = std::make_shared<const int>(0);
+
+    std::vector<std::string> DecodedSorted() {
+        const std::lock_guard lock(Mutex);
+        std::vector<std::string> decoded = Decoded;
+        std::sort(decoded.begin(), decoded.end());
+        return decoded;
+    }
+    // Decoded pictures held anywhere but here.
+    long HeldPictures() {
+        const std::lock_guard lock(Mutex);
+        return Held.use_count() - 1;
+    }
 };
 
 // Takes any checked file, its size from the header; the placeholder is 60 x 60.
@@ -57,6 +81,7 @@ struct FakeKit {
     std::shared_ptr<DecoderLog> Log = std::make_shared<DecoderLog>();
 
     std::optional<FakeImage> Decode(const PictureFile& file) const {
+        const std::lock_guard lock(Log->Mutex);
         Log->Decoded.push_back(file.Path);
         const std::string name = std::filesystem::path(file.Path).filename().string();
         if (Log->Refused.count(name)) return std::nullopt;
@@ -66,11 +91,12 @@ struct FakeKit {
                 value |= std::uint32_t{static_cast<unsigned char>(file.Bytes[at + i])} << (8 * i);
             return static_cast<std::int32_t>(value);
         };
-        return FakeImage{file.Path, i32(18), std::abs(i32(22))};
+        return FakeImage{file.Path, i32(18), std::abs(i32(22)), Log->Held};
     }
     FakeImage Placeholder() const {
+        const std::lock_guard lock(Log->Mutex);
         ++Log->Placeholders;
-        return {{}, PlaceholderShape::Size, PlaceholderShape::Size};
+        return FakeImage({}, PlaceholderShape::Size, PlaceholderShape::Size);
     }
     int Width(const FakeImage& image) const { return image.Width; }
     int Height(const FakeImage& image) const { return image.Height; }
@@ -107,8 +133,8 @@ protected:
             folder_.Write("Data/" + Name(model), Picture(width, height));
     }
 
-    Set& Load() {
-        set_.LoadPictures(folder_.Dir(),
+    Set& Load(std::int32_t shownModel = 1) {
+        set_.LoadPictures(folder_.Dir(), shownModel,
                           [this](const PictureMessage& message) { messages_.push_back(message); });
         return set_;
     }
@@ -161,7 +187,7 @@ TEST_F(PictureSetTest, EmptyDataFolderGivesPlaceholdersEverywhere) {
     for (std::int32_t model = 1; model <= ModelCount; ++model)
         EXPECT_EQ(set.PictureOf(model), Placeholder) << model;
     EXPECT_EQ(kit_.Log->Placeholders, 1) << "one placeholder, drawn once, stands for them all";
-    EXPECT_TRUE(kit_.Log->Decoded.empty());
+    EXPECT_TRUE(kit_.Log->DecodedSorted().empty());
 }
 
 // Without a pictures' folder, or with a file in its place, each is missing
@@ -187,18 +213,73 @@ TEST_F(PictureSetTest, OneMissingPicture) {
     EXPECT_EQ(set.PictureOf(63).Path, Shown("Data/XK120.bmp"));
 }
 
-// Each file is read and decoded once, in model order; the placeholder is not
-// drawn while no picture needs it.
-TEST_F(PictureSetTest, EachFileDecodedOnceAndNoPlaceholderWhenNoneIsMissing) {
+// Before the first paint only the picture shown is decoded; the others when
+// they are shown, each once while the user moves through them in order, and
+// only those near the one shown are held. The placeholder is not drawn while
+// no picture needs it.
+TEST_F(PictureSetTest, OnlyTheShownPictureIsDecodedBeforeItIsDrawn) {
+    WriteAll(20, 30);
+    Set& set = Load(7);
+    EXPECT_TRUE(messages_.empty());
+    EXPECT_EQ(kit_.Log->DecodedSorted(), std::vector<std::string>{Shown("Data/" + Name(7))});
+    EXPECT_EQ(set.MaxPictureWidth(), 20) << "the box is known from the files' headers";
+    EXPECT_EQ(set.PictureBoxHeight(), 36);
+    for (std::int32_t model = 1; model <= ModelCount; ++model)
+        EXPECT_EQ(set.SizeOf(model), (PictureSize{20, 30})) << model;
+    for (std::int32_t model = 7; model <= ModelCount; ++model) {
+        EXPECT_EQ(set.PictureOf(model), (FakeImage{Shown("Data/" + Name(model)), 20, 30})) << model;
+        EXPECT_LE(kit_.Log->HeldPictures(), 2 * Set::KeptAround + 1) << model;
+    }
+    const std::vector<std::string> decoded = kit_.Log->DecodedSorted();
+    for (std::int32_t model = 1; model <= ModelCount; ++model) {
+        // The one a key before the first, if the decoding thread came to it
+        // before the user moved on.
+        const auto times = std::count(decoded.begin(), decoded.end(), Shown("Data/" + Name(model)));
+        if (model == 6) {
+            EXPECT_LE(times, 1);
+        } else {
+            EXPECT_EQ(times, model > 6 ? 1 : 0) << model;
+        }
+    }
+    for (std::int32_t model = ModelCount; model >= 1; --model)
+        EXPECT_EQ(set.PictureOf(model).Path, Shown("Data/" + Name(model))) << model;
+    EXPECT_LE(kit_.Log->HeldPictures(), 2 * Set::KeptAround + 1);
+    EXPECT_EQ(kit_.Log->Placeholders, 0);
+    set.FreePictures();
+    EXPECT_EQ(kit_.Log->HeldPictures(), 0);
+}
+
+// The first paint has the processor to itself: the pictures a key away are
+// decoded only once the window says it has painted, then on their own thread.
+TEST_F(PictureSetTest, PicturesAKeyAwayAreDecodedAfterTheFirstPaint) {
+    WriteAll(20, 30);
+    Set& set = Load(10);
+    EXPECT_EQ(set.PictureOf(10).Path, Shown("Data/" + Name(10)));
+    EXPECT_EQ(kit_.Log->DecodedSorted(), std::vector<std::string>{Shown("Data/" + Name(10))});
+    set.DecodeAhead();
+    std::vector<std::string> expected{Shown("Data/" + Name(9)), Shown("Data/" + Name(10)),
+                                      Shown("Data/" + Name(11))};
+    std::sort(expected.begin(), expected.end());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (kit_.Log->DecodedSorted() != expected && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(kit_.Log->DecodedSorted(), expected);
+    EXPECT_EQ(set.PictureOf(11).Path, Shown("Data/" + Name(11)));
+    EXPECT_EQ(std::count(kit_.Log->Decoded.begin(), kit_.Log->Decoded.end(), Shown("Data/" + Name(11))), 1);
+}
+
+// A file replaced after the start-up checked it is read and checked again
+// when it is shown: a damaged one gives the placeholder, without a message
+// once the window shows.
+TEST_F(PictureSetTest, FileDamagedAfterTheCheckIsThePlaceholder) {
     WriteAll(20, 30);
     Set& set = Load();
+    folder_.Write("Data/" + Name(30), "not a bitmap at all");
+    EXPECT_EQ(set.PictureOf(30), Placeholder);
+    EXPECT_EQ(set.SizeOf(30), (PictureSize{60, 60}));
+    EXPECT_EQ(set.PictureOf(31).Path, Shown("Data/" + Name(31)));
     EXPECT_TRUE(messages_.empty());
-    ASSERT_EQ(kit_.Log->Decoded.size(), 64u);
-    for (std::int32_t model = 1; model <= ModelCount; ++model) {
-        EXPECT_EQ(kit_.Log->Decoded[static_cast<std::size_t>(model - 1)], Shown("Data/" + Name(model)));
-        EXPECT_EQ(set.PictureOf(model), (FakeImage{Shown("Data/" + Name(model)), 20, 30}));
-    }
-    EXPECT_EQ(kit_.Log->Placeholders, 0);
+    EXPECT_EQ(kit_.Log->Placeholders, 1);
 }
 
 TEST_F(PictureSetTest, CorruptAndAbsurdFilesAreReportedAndReplaced) {
@@ -215,9 +296,10 @@ TEST_F(PictureSetTest, CorruptAndAbsurdFilesAreReportedAndReplaced) {
                            "Файл " + Shown("Data/BUS.bmp") + " не удалось прочитать как рисунок BMP!",
                            "Файл " + Shown("Data/TAXI.bmp") + " не удалось прочитать как рисунок BMP!",
                        }));
+    for (std::int32_t model = 1; model <= ModelCount; ++model) set.PictureOf(model);
     EXPECT_EQ(set.PictureOf(50), Placeholder);
     EXPECT_EQ(set.PictureOf(10), Placeholder);
-    EXPECT_EQ(kit_.Log->Decoded.size(), 62u) << "the decoder never sees a file the check refuses";
+    EXPECT_EQ(kit_.Log->DecodedSorted().size(), 62u) << "the decoder never sees a file the check refuses";
 }
 
 // Files whose headers a decoder accepts but whose pixels are not all in the
@@ -338,14 +420,19 @@ TEST_F(PictureSetTest, FilesWithoutTheirPixelsOrTooLargeAreReported) {
 }
 
 // A picture the toolkit cannot decode or hold, though the check found it
-// whole, is reported as unreadable and replaced.
-TEST_F(PictureSetTest, PictureTheDecoderRefusesIsUnreadable) {
+// whole: the one shown first is reported as unreadable before the window
+// shows; any other is the placeholder when it is shown.
+TEST_F(PictureSetTest, PictureTheDecoderRefusesIsThePlaceholder) {
     WriteAll(20, 30);
-    kit_.Log->Refused = {"AMDB4.bmp"};
-    Set& set = Load();
+    kit_.Log->Refused = {"AMDB4.bmp", "BUS.bmp"};
+    Set& set = Load(3);
     EXPECT_EQ(Texts(), std::vector<std::string>{"Файл " + Shown("Data/AMDB4.bmp") +
                                                 " не удалось прочитать как рисунок BMP!"});
     EXPECT_EQ(set.PictureOf(3), Placeholder);
+    EXPECT_EQ(set.MaxPictureWidth(), 60) << "the box holds the placeholder shown";
+    EXPECT_EQ(set.PictureOf(10), Placeholder);
+    EXPECT_EQ(set.SizeOf(10), (PictureSize{60, 60}));
+    EXPECT_EQ(messages_.size(), 1u);
     EXPECT_EQ(kit_.Log->Placeholders, 1);
 }
 
@@ -472,7 +559,8 @@ TEST_F(PictureSetTest, ReadingStartedBeforehand) {
     Set& set = Load();
     EXPECT_EQ(Texts(), std::vector<std::string>{"Файл " + Shown("Data/ZCX5.bmp") + " не найден!"});
     EXPECT_EQ(set.PictureOf(1).Path, Shown("Data/ALFA.bmp"));
-    EXPECT_EQ(kit_.Log->Decoded.size(), 63u) << "each file read once";
+    const std::vector<std::string> decoded = kit_.Log->DecodedSorted();
+    EXPECT_EQ(std::count(decoded.begin(), decoded.end(), Shown("Data/ALFA.bmp")), 1) << "each file read once";
 
     TemporaryFolder other;
     set_.StartReading(other.Dir());

@@ -185,8 +185,11 @@ public:
     PictureBoxSize BoxSize{60, 66};
     std::optional<PictureSize> Picture = PictureSize{40, 30};  // nothing: no pictures loaded
 
-    void LoadPictures(std::string_view, const Complaint& complain) override {
+    std::int32_t ShownModel = 0;  // as the last load was told
+
+    void LoadPictures(std::string_view, std::int32_t shownModel, const Complaint& complain) override {
         actions_.push_back("load pictures");
+        ShownModel = shownModel;
         for (const PictureMessage& message : Complaints) complain(message);
     }
     void FreePictures() override { actions_.push_back("free pictures"); }

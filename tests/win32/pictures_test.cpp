@@ -193,7 +193,7 @@ TEST(Win32Pictures, DecodedPictureIsDrawnAsTheDecoderGivesIt) {
     folder.MakeFolder("Data");
     folder.Write("Data\\ALFA.bmp", file.Bytes());
     PictureSet pictures;
-    pictures.LoadPictures(folder.Path(), [](const PictureMessage&) {});
+    pictures.LoadPictures(folder.Path(), 1, [](const PictureMessage&) {});
     HDC screen = GetDC(nullptr);
     MemoryDc target(screen);
     Bitmap surface(CreateCompatibleBitmap(screen, file.Width, file.Height));
@@ -227,7 +227,7 @@ TEST(Win32Pictures, DrawingLeavesOutTheBottomLeftColour) {
     }
     folder.Write("Data\\ALFA.bmp", bytes);
     PictureSet pictures;
-    pictures.LoadPictures(folder.Path(), [](const PictureMessage&) {});
+    pictures.LoadPictures(folder.Path(), 1, [](const PictureMessage&) {});
 
     HDC screen = GetDC(nullptr);
     MemoryDc target(screen);

@@ -137,6 +137,7 @@ void TForm1::SetUpControls() {
 
 // What the first paint does not need, done once the window is on the screen.
 void TForm1::SetUpAfterFirstPaint() {
+    pictures_.DecodeAhead();
     // The drop-down list is as wide as its longest caption; measuring all 38
     // would delay the first paint, and the list cannot open before it.
     int widest = 0;

@@ -33,6 +33,7 @@ constexpr UINT_PTR SpeedButton1Tool = 1;
 constexpr int RemapVisibleItems = RemapListDropDown.VisibleItems;
 constexpr int ItemHeight = RemapListDropDown.ItemHeight;
 constexpr UINT CreateHintsMessage = WM_APP + 1;
+constexpr UINT DecodeAheadMessage = WM_APP + 2;
 
 // The identifiers of the window's own controls; none is IDOK or IDCANCEL,
 // which the dialog navigation sends for Enter and Esc.
@@ -153,6 +154,8 @@ void TForm1::Show() {
     // A hint shows only after the pointer has rested half a second, so the
     // tooltip is made once the window is on the screen, not before.
     PostMessageW(window_, CreateHintsMessage, 0, 0);
+    // The pictures a key away, once the first paint is done.
+    PostMessageW(window_, DecodeAheadMessage, 0, 0);
 }
 
 void TForm1::CreateControls() {
@@ -587,6 +590,7 @@ LRESULT TForm1::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             break;
         case WM_WINDOWPOSCHANGED: KeepNormalPlace(); break;
         case CreateHintsMessage: CreateHints(); return 0;
+        case DecodeAheadMessage: pictures_.DecodeAhead(); return 0;
         case WM_CLOSE: Close(); return 0;
         case WM_QUERYENDSESSION: return TRUE;
         case WM_ENDSESSION:

@@ -139,14 +139,14 @@ TEST_F(Pictures, PlainTrueColourPicturesReadAsQtReadsThem) {
                       std::ios::binary)
             << files.back();
     }
-    const PictureSet::ReadResult read = PictureSet::ReadPictures(Dir());
-    ASSERT_TRUE(read.Complaints.empty()) << read.Complaints.front().Text;
+    PictureSet set;
+    set.LoadPictures(Dir(), 1, [](const PictureMessage& message) { ADD_FAILURE() << message.Text; });
     for (std::size_t i = 0; i < files.size(); ++i) {
         const QImage expected = MaskedPicture(QImage::fromData(QByteArray::fromStdString(files[i]), "BMP"));
         ASSERT_FALSE(expected.isNull()) << i;
-        ASSERT_TRUE(read.Pictures[i]) << i;
-        EXPECT_EQ(read.Pictures[i]->depth(), 24) << i << ": kept at the file's own depth";
-        const QImage picture = MaskedPicture(*read.Pictures[i]);
+        const QImage& held = set.PictureOf(static_cast<int>(i) + 1);
+        EXPECT_EQ(held.depth(), 24) << i << ": kept at the file's own depth";
+        const QImage picture = MaskedPicture(held);
         EXPECT_EQ(picture.format(), expected.format()) << i;
         ASSERT_EQ(picture.size(), expected.size()) << i;
         for (int y = 0; y < picture.height(); ++y) {
