@@ -255,6 +255,13 @@ Function DefaultFolder
   ${If} $GivenFolder == 1
     Return
   ${EndIf}
+  ; The folder page sets $INSTDIR as the user types, and Back runs no leave
+  ; function: a folder unlike the one chosen here was typed, and stays.
+  ${If} $DefaultDir != ""
+  ${AndIf} $INSTDIR != $DefaultDir
+    StrCpy $GivenFolder 1  ; and given to the installer Elevate starts
+    Return
+  ${EndIf}
   ReadRegStr $0 SHCTX "${UNINSTALL_KEY}" "InstallLocation"
   ${If} $0 != ""
     StrCpy $INSTDIR $0
@@ -509,10 +516,6 @@ Function .onInit
 FunctionEnd
 
 Function DirectoryPageLeave
-  ; A folder the user typed stays when they go Back and on.
-  ${If} $INSTDIR != $DefaultDir
-    StrCpy $GivenFolder 1
-  ${EndIf}
   Call CheckVersion
   ${If} $0 != 0
     SetErrorLevel $0

@@ -267,7 +267,7 @@ case_silent_upgrade_while_running() {
 
 # 2: the same through the pages: the message, Cancel, and nothing changed;
 # then Retry once the program is closed, and the upgrade.
-setup_windows() { xdotool search --onlyvisible --name "$1" 2>/dev/null | wc -l; }
+setup_windows() { (xdotool search --onlyvisible --name "$1" 2>/dev/null || true) | wc -l; }
 wait_windows() {
   local n
   for _ in $(seq 120); do
@@ -275,7 +275,9 @@ wait_windows() {
     [ "$n" -eq "$2" ] && return 0
     sleep 0.5
   done
-  fail "not $2 windows named $1 but $n"
+  fail "not $2 windows named $1 but $n: $(for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+    xdotool getwindowname "$w"
+  done) $(cat "$work/setup.log")"
 }
 case_pages_upgrade_while_running() {
   local setup
@@ -283,7 +285,7 @@ case_pages_upgrade_while_running() {
   windows_folder=$user_dir
   running
   snapshot >"$work/snapshot"
-  setup='^Korvalen Setup$'
+  setup='^Korvalen Setup *$'
   wine "$higher_installer" /CurrentUser >"$work/setup.log" 2>&1 &
   setup_pid=$!
   pids+=("$setup_pid")
@@ -429,30 +431,48 @@ case_estimated_size() {
 }
 
 # 11: a folder typed, Back to the first page and on again: the folder stays.
+# The pages' controls are no X windows: each key waits for the screen to
+# change, and the first page for it to stop changing.
+screen_sum() { import -window root png:- 2>/dev/null | md5sum; }
+settled() {
+  local last now
+  last=$(screen_sum)
+  for _ in $(seq 120); do
+    sleep 0.5
+    now=$(screen_sum)
+    [ "$now" = "$last" ] && return 0
+    last=$now
+  done
+  fail "the screen does not settle"
+}
+page_after() {
+  local before
+  before=$(screen_sum)
+  xdotool key "$@"
+  for _ in $(seq 240); do
+    [ "$(screen_sum)" != "$before" ] && { sleep 0.5; return 0; }
+    sleep 0.25
+  done
+  fail "nothing changed after $*"
+}
 case_back_keeps_folder() {
-  local setup='^Korvalen Setup$' typed='C:\Typed\Korvalen'
+  local setup='^Korvalen Setup *$' typed='C:\Typed\Korvalen'
   wine "$installer" >"$work/setup.log" 2>&1 &
   setup_pid=$!
   pids+=("$setup_pid")
   wait_windows "$setup" 1
-  sleep 1
-  xdotool key Return # the users: only me
-  sleep 1
-  xdotool key Return # the licence: I Agree
-  sleep 1
-  xdotool key End shift+Home
+  settled
+  page_after Return # the users: only me
+  page_after Return # the licence: I Agree; the folder's text selected
   xdotool type "$typed"
-  xdotool key alt+b # Back to the licence
-  sleep 1
-  xdotool key alt+b # Back to the users
-  sleep 1
-  xdotool key Return
-  sleep 1
-  xdotool key Return
-  sleep 1
+  page_after alt+b # Back to the licence
+  page_after alt+b # Back to the users
+  page_after Return
+  page_after Return
   xdotool key Return # Install
   for _ in $(seq 120); do [ -n "$(reg_value HKCU DisplayName)" ] && break; sleep 0.5; done
   wait_windows "$setup" 1
+  settled
   xdotool key alt+r Return
   timeout 60 tail --pid="$setup_pid" -f /dev/null || fail "the installer did not end"
   installed HKCU "$typed" "$start_menu_user" "$version"
