@@ -175,6 +175,14 @@ runs() {
   wine cmd /c "$2" >"$work/run.log" 2>&1 || status=$?
   [ "$status" -eq "$1" ] || fail "exit code $status, not $1, from $2: $(cat "$work/run.log")"
 }
+# runs_program EXPECTED PROGRAM ARGUMENTS...: the same for a program whose
+# path has blanks, which Wine's cmd would not find once wine quoted it.
+runs_program() {
+  local expected=$1 status=0
+  shift
+  wine "$@" >"$work/run.log" 2>&1 || status=$?
+  [ "$status" -eq "$expected" ] || fail "exit code $status, not $expected, from $*: $(cat "$work/run.log")"
+}
 
 # uninstalled ROOT START_MENU: the entry's quiet command removes it all.
 uninstalled() {
@@ -315,7 +323,7 @@ case_uninstall_while_running() {
   windows_folder=$user_dir
   running
   snapshot >"$work/snapshot"
-  runs 2 "\"$user_dir\\Uninstall.exe\" /S _?=$user_dir"
+  runs_program 2 "$user_dir\\Uninstall.exe" /S "_?=$user_dir"
   unchanged "the refused uninstall"
   # The entry's command: the uninstaller's first start gives no exit code of
   # the copy that goes on from %TEMP%.
