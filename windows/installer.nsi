@@ -114,7 +114,7 @@ LangString UnNoAdminRights ${LANG_ENGLISH} "${PRODUCT} was not removed: removing
 LangString UnNoAdminRights ${LANG_RUSSIAN} "${PRODUCT} не удалён: для удаления у всех пользователей нужны права администратора."
 
 LangString Running ${LANG_ENGLISH} "${PRODUCT} is running from $R0 (its file $R1 is in use). Close it, then choose Retry."
-LangString Running ${LANG_RUSSIAN} "${PRODUCT} запущен из папки $R0 (его файл $R1 занят). Закройте его и нажмите «Повторить»."
+LangString Running ${LANG_RUSSIAN} "${PRODUCT} запущен из папки $R0 (его файл $R1 занят). Закройте его и нажмите «Повтор»."
 LangString NotOurFolder ${LANG_ENGLISH} "The folder $INSTDIR holds files that are not ${PRODUCT}'s, which installing would overwrite. Choose an empty folder, a new one, or the folder of a ${PRODUCT} install."
 LangString NotOurFolder ${LANG_RUSSIAN} "В папке $INSTDIR есть файлы, которые не принадлежат ${PRODUCT}, и установка записала бы поверх них. Выберите пустую папку, новую или папку установленного ${PRODUCT}."
 LangString OtherScopeFolder ${LANG_ENGLISH} "The folder $INSTDIR holds ${PRODUCT} installed $R0. Choose another folder, or that install's choice of users on the first page."

@@ -186,7 +186,7 @@ runs_program() {
 
 # uninstalled ROOT START_MENU: the entry's quiet command removes it all.
 uninstalled() {
-  local root=$1 start_menu=$2 quiet exe
+  local root=$1 start_menu=$2 quiet
   quiet=$(reg_value "$root" QuietUninstallString)
   eval "set -- $quiet"
   [ -f "$(unix_path "$1")" ] || fail "QuietUninstallString '$quiet'"
