@@ -48,7 +48,8 @@ SettingsLocation LocateSettings(const std::string& filesDir) {
     SettingsFacts facts;
     facts.FilesDir = filesDir;
     facts.SystemLayout = SystemLayout;
-    facts.Installed = InstallerMarksItsFolder && FileExists(filesDir + InstalledMarkerName);
+    facts.Installed = InstallerMarksItsFolder &&
+                      (FileExists(filesDir + InstalledMarkerName) || FileExists(filesDir + UninstallerName));
     // Only what the decision needs: the console line runs this at every start,
     // and on Windows the write test makes and removes a file.
     if (SystemLayout || facts.Installed || !(facts.FilesDirWritable = FolderWritable(filesDir))) {

@@ -30,7 +30,7 @@ struct SettingsLocation {
 struct SettingsFacts {
     std::string FilesDir;                   // the program's files, ending in a separator
     bool SystemLayout = false;              // installed in the system's folders
-    bool Installed = false;                 // FilesDir holds the installer's marker
+    bool Installed = false;                 // FilesDir holds the installer's marker or uninstaller
     bool FilesDirWritable = false;          // the user may create files in FilesDir
     std::optional<std::string> UserFolder;  // the user's folder for this program, ending in a separator
     bool UserFileExists = false;            // UserFolder holds a Settings.ini
@@ -42,9 +42,12 @@ struct SettingsFacts {
 
 SettingsLocation DecideSettingsLocation(const SettingsFacts& facts);
 
-// The file the Windows installer writes beside the program it installs; the
-// portable zip has none.
+// The files the Windows installer writes beside the program it installs; the
+// portable zip has neither. Either one makes the folder an installed copy, so
+// that deleting the marker, a text file, does not move a user's settings into
+// a folder the next upgrade replaces.
 inline constexpr const char* InstalledMarkerName = "Installed.txt";
+inline constexpr const char* UninstallerName = "Uninstall.exe";
 
 // The user's settings folder for this program, ending in a separator:
 // $XDG_CONFIG_HOME/korvalen/ (by default ~/.config/korvalen/) on Linux,

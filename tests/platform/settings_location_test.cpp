@@ -304,9 +304,16 @@ TEST(LocateSettings, AFolderTheInstallerMarked) {
     EXPECT_EQ(LocateSettings(program).ReadPath, own);
     EXPECT_EQ(SettingsFileToRead(program), own);
 
-    // The portable zip's folder has no marker: the file beside the program,
-    // the user's own unseen.
+    // The marker deleted, the uninstaller beside the program still says it
+    // is installed.
     std::filesystem::remove(folder.Path() / "program" / InstalledMarkerName);
+    std::ofstream(folder.Path() / "program" / UninstallerName) << "MZ";
+    EXPECT_EQ(LocateSettings(program).WritePath, own);
+    EXPECT_EQ(SettingsFileToRead(program), own);
+
+    // The portable zip's folder has neither: the file beside the program,
+    // the user's own unseen.
+    std::filesystem::remove(folder.Path() / "program" / UninstallerName);
     EXPECT_EQ(LocateSettings(program).WritePath, program + "Settings.ini");
     EXPECT_EQ(SettingsFileToRead(program), program + "Settings.ini");
 }
