@@ -122,7 +122,7 @@ CheckedPicture PictureFolder::Check(std::int32_t model) {
     const std::optional<platform::FolderEntry> found = data_->Find(name);
     // A FIFO or a device is there, not missing: the read says what it is.
     if (found && found->Kind == platform::EntryKind::Other && platform::FileExists(dataDir_ + found->Name))
-        return ReadPictureFile(dataDir_ + found->Name);
+        return CheckPictureFile(dataDir_ + found->Name);
     if (!found || found->Kind != platform::EntryKind::File) {
         std::string looked = dataDir_ + std::string(name);
         std::string complaint = PictureMissingText(looked);
