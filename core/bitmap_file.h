@@ -27,8 +27,8 @@ enum class BitmapCheck {
 // Whether a Windows bitmap file holds everything its header declares: a
 // header of a known size with one plane and a known bit count and
 // compression, the colour masks and table before the pixels, the pixel rows
-// whole, or run-length codes that stay within the picture and end with the
-// end-of-picture code. A decoder given a file that fails here would draw
+// whole (run-length codes are drawn as far as they go, as Windows draws
+// them: bitmap::WalkRuns). A decoder given a file that fails here would draw
 // the missing pixels from whatever memory it allocated. Files Windows draws
 // as nothing are refused too: run-length pictures stored top-down, and
 // colour masks that share bits.

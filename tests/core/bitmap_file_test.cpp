@@ -347,16 +347,11 @@ TEST(CheckBitmapFile, Table) {
         Rows8(4, 2, std::string("\2\1\0\2\1\1\0\1", 8), Readable, "runs: move then a run"),
         Rows8(5, 1, std::string("\0\3\1\0\1\0\2\1\0\1", 10), Readable, "runs: pixels one by one, padded"),
         Rows8(600, 2, Rows(600, 2) + EndOfPicture, TooLarge, "runs: wider than allowed"),
-        Rows8(4, 2, Rows(4, 2), Unreadable, "runs: no end code"),
-        Rows8(4, 2, std::string("\5\1", 2) + EndOfPicture, Unreadable, "runs: past the right edge"),
-        Rows8(4, 2, std::string("\3\1\2\1", 4) + EndOfPicture, Unreadable, "runs: second run past the edge"),
-        Rows8(4, 2, Rows(4, 3) + EndOfPicture, Unreadable, "runs: more rows than the picture"),
-        Rows8(4, 2, std::string("\0\5\1\1\1\1\1\0", 8) + EndOfPicture, Unreadable,
-              "runs: pixels one by one past the edge"),
-        Rows8(4, 2, std::string("\0\4\1\1", 4), Unreadable, "runs: pixels one by one cut short"),
-        Rows8(4, 2, std::string("\0\2\5\0", 4) + EndOfPicture, Unreadable, "runs: move past the right edge"),
-        Rows8(4, 2, std::string("\0\2\0\3", 4) + EndOfPicture, Unreadable, "runs: move past the top"),
-        Rows8(4, 2, std::string("\0", 1), Unreadable, "runs: half a code"),
+        // Codes that run past the picture or break off are drawn as far as
+        // they go, as Windows draws them (what is drawn: the decoder's test).
+        Rows8(4, 2, Rows(4, 2), Readable, "runs: no end code"),
+        Rows8(4, 2, std::string("\5\1", 2) + EndOfPicture, Readable, "runs: past the right edge"),
+        Rows8(4, 2, std::string("\0", 1), Readable, "runs: half a code"),
         // Run-length pictures are stored bottom-up only; Windows draws a
         // top-down one as nothing.
         Rows8(4, -2, Rows(4, 2) + EndOfPicture, Unreadable, "runs: top-down"),
@@ -380,16 +375,6 @@ TEST(CheckBitmapFile, Table) {
              b.pixels = std::string("\0\5\x12\x34\x50\0\0\1", 8);
          },
          Readable},
-        {"runs on 4 bits past the edge",
-         [](BitmapBuilder& b) {
-             b.width = 5;
-             b.height = 1;
-             b.bits = 4;
-             b.compression = 2;
-             b.tableColours = 16;
-             b.pixels = std::string("\6\x12\0\1", 4);
-         },
-         Unreadable},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(CheckBitmapFile(Sound(row.edit).Bytes()), row.expected) << row.name;
