@@ -352,6 +352,30 @@ TEST(Win32TemplateDialog, TypingLimitsAndTheCodePage) {
     EXPECT_EQ(templateText, longTemplate);  // shown whole, though longer than typing allows
 }
 
+// A paste that the code page cannot hold whole: the caret stays after the
+// pasted character's '?', so what is typed next follows it.
+TEST(Win32TemplateDialog, TypingAfterAFittedPasteFollowsIt) {
+    WindowFixture fixture;
+    std::string templateText;
+    RunDialog(fixture.form->Handle(), {"", "", ""}, [&](HWND dialog) {
+        Type(dialog, KORVALEN_EDIT1, L"abc");
+        HWND box = GetDlgItem(dialog, KORVALEN_EDIT1);
+        SendMessageW(box, WM_KEYDOWN, VK_HOME, 1);
+        const std::wstring grin = L"\U0001F600";  // two UTF-16 units
+        ASSERT_TRUE(OpenClipboard(dialog));
+        EmptyClipboard();
+        HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (grin.size() + 1) * sizeof(wchar_t));
+        std::memcpy(GlobalLock(memory), grin.c_str(), (grin.size() + 1) * sizeof(wchar_t));
+        GlobalUnlock(memory);
+        SetClipboardData(CF_UNICODETEXT, memory);
+        CloseClipboard();
+        SendMessageW(box, WM_PASTE, 0, 0);
+        SendMessageW(box, WM_CHAR, L'Z', 1);
+        templateText = Text(dialog, KORVALEN_EDIT1);
+    });
+    EXPECT_EQ(templateText, "?Zabc");
+}
+
 TEST(Win32TemplateDialog, HelpPreviewsTheLine) {
     WindowFixture fixture;
     fixture.messages.Shown.clear();

@@ -96,7 +96,10 @@ bool TForm2::OnCommand(int id, int code) {
     if (code == EN_CHANGE) {
         if (settingText_) return true;
         for (const TemplateBox box : {TemplateBox::Edit1, TemplateBox::Edit2, TemplateBox::Edit3}) {
-            if (BoxId(box) == id) logic_.EditChange(box, Item(dialog_, id));
+            if (BoxId(box) != id) continue;
+            DWORD caret = 0;
+            SendDlgItemMessageW(dialog_, id, EM_GETSEL, 0, reinterpret_cast<LPARAM>(&caret));
+            logic_.EditChange(box, Item(dialog_, id), caret);
         }
         return true;
     }
@@ -122,6 +125,10 @@ void TForm2::SetBoxText(TemplateBox box, std::string_view text) {
     SetWindowTextW(edit, Wide(text).c_str());
     settingText_ = false;
     SendMessageW(edit, EM_SETSEL, start, static_cast<LPARAM>(end));
+}
+
+void TForm2::PlaceCaret(TemplateBox box, std::size_t caret) {
+    SendDlgItemMessageW(dialog_, BoxId(box), EM_SETSEL, caret, static_cast<LPARAM>(caret));
 }
 
 void TForm2::FocusBox(TemplateBox box) {

@@ -241,6 +241,15 @@ TEST_F(TemplateDialog, TypingLimitsAndTheCodePage) {
             QApplication::sendEvent(edit1, &press);
         }
         EXPECT_EQ(edit1->text(), "Ша???");
+        // A character two UTF-16 units long, at the start: what is typed
+        // next follows its '?'.
+        edit1->clear();
+        QTest::keyClicks(edit1, "abc");
+        QTest::keyClick(edit1, Qt::Key_Home);
+        QKeyEvent grin(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8("😀"));
+        QApplication::sendEvent(edit1, &grin);
+        QTest::keyClicks(edit1, "Z");
+        EXPECT_EQ(edit1->text(), "?Zabc");
         QLineEdit* edit2 = dialog.Controls().Edit2;
         edit2->clear();
         QTest::keyClicks(edit2, "12345");
