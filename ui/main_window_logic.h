@@ -126,6 +126,7 @@ private:
     bool focusPending_ = false;      // the first paint gives the slider the focus
     bool destroyed_ = false;
     bool keepSettingsFile_ = false;  // it could not be read at the start
+    WindowPlace loadedPlace_;        // saved where the view never learns its place
 };
 
 // The About box's text: nine lines joined by CR LF.

@@ -153,6 +153,7 @@ public:
         Place = place;
     }
     std::optional<WindowPlace> CurrentPlace() const override { return Place; }
+    bool PlaceKnown() const override { return KnowsPlace; }
     void Minimise() override { Actions.push_back("minimise"); }
     void Close() override { Actions.push_back("close"); }
     void ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon) override {
@@ -189,6 +190,7 @@ public:
     }
 
     std::optional<WindowPlace> Place;
+    bool KnowsPlace = true;
 };
 
 // A picture set of given sizes that writes its loading and freeing down in

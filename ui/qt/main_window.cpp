@@ -227,8 +227,11 @@ void TForm1::SetHint(HintOf control, std::string_view text) {
     }
 }
 
+// The file holds screen pixels; Qt places a window in its own, which are
+// larger at 200 %.
 void TForm1::MoveWindow(WindowPlace place) {
-    PlaceFrame(QPoint(place.Left, place.Top));
+    const ScreenPoint frame = FromScreenPixels({place.Left, place.Top}, ScaledScreens());
+    PlaceFrame(QPoint(frame.X, frame.Y));
     KeepWithinScreen();
 }
 
@@ -252,7 +255,13 @@ void TForm1::KeepWithinScreen() {
 std::optional<WindowPlace> TForm1::CurrentPlace() const {
     if (closingPlace_) return *closingPlace_;
     if (isMaximized()) return std::nullopt;  // the file keeps the last normal place
-    return WindowPlace{pos().x(), pos().y()};
+    const ScreenPoint frame = ToScreenPixels({pos().x(), pos().y()}, ScaledScreens());
+    return WindowPlace{frame.X, frame.Y};
+}
+
+bool TForm1::PlaceKnown() const {
+    // A Wayland client is never told where its window is: pos() stays 0,0.
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

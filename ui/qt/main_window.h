@@ -69,6 +69,7 @@ private:
     void RedrawModelView() override;
     void MoveWindow(WindowPlace place) override;
     std::optional<WindowPlace> CurrentPlace() const override;
+    bool PlaceKnown() const override;
     void Minimise() override;
     void Close() override;
     void ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon) override;
