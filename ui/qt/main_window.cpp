@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QFile>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -59,6 +60,9 @@ TForm1::TForm1(WindowEnvironment environment, QWidget* parent)
     pictures_.StartReading(environment_.ProgramDir);
     SetUpControls();
     ConnectHandlers();
+    hintRest_.setSingleShot(true);
+    hintRest_.setInterval(HintStyle::WakeUpDelay);
+    connect(&hintRest_, &QTimer::timeout, this, &TForm1::HintRestEnded);
     logic_.InitialiseMainWindow();
     qApp->installEventFilter(this);
 }
@@ -347,7 +351,12 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || widget->window() != this) return false;
     switch (event->type()) {
+        case QEvent::Enter: hintRest_.start(); return false;
+        case QEvent::MouseButtonPress:
+        case QEvent::KeyPress:
+        case QEvent::Wheel: hintRest_.stop(); return false;
         case QEvent::MouseMove: {
+            hintRest_.start();
             if (widget == ui_->Button1) logic_.Button1MouseMove();
             if (widget == ui_->Button3) logic_.Button3MouseMove();
             // Untracked moves reach only this filter; they still tell which
@@ -359,6 +368,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         }
         case QEvent::ToolTip: return ShowHint(widget, static_cast<QHelpEvent*>(event)->globalPos());
         case QEvent::Leave:
+            if (widget == this) hintRest_.stop();
             if (widget == this || widget == hintShownFor_) hintShownFor_ = nullptr;
             return false;
         default: return false;
@@ -377,6 +387,16 @@ bool TForm1::ShowHint(QWidget* widget, const QPoint& globalPosition) {
     hintShownFor_ = control;
     QToolTip::showText(globalPosition, text, control, {}, HintDuration);
     return true;
+}
+
+// The pointer has rested: the control under it is asked for its hint as Qt
+// asks, and ShowHint decides.
+void TForm1::HintRestEnded() {
+    const QPoint global = QCursor::pos();
+    QWidget* widget = QApplication::widgetAt(global);
+    if (!widget || widget->window() != this) return;
+    QHelpEvent help(QEvent::ToolTip, widget->mapFromGlobal(global), global);
+    QCoreApplication::sendEvent(widget, &help);
 }
 
 QWidget* TForm1::ControlOf(QWidget* widget) const {
