@@ -5,17 +5,30 @@
 # appears is read off the X server: the tooltip is a window of its own, whose
 # mapping the server reports to a watcher on the root window.
 #
-#   hints_e2e.sh BUILD_DIR
+#   hints_e2e.sh BUILD_DIR            the Linux window
+#   hints_e2e.sh WINDOWS_BUILD_DIR windows
+#                                     korvalen.exe under Wine, the same moves
+#                                     (Data/ from the install, or the Linux
+#                                     build's sample pictures in DATA)
 set -euo pipefail
 . "$(dirname "$0")/x_session.sh"
 . "$(dirname "$0")/window_steps.sh"
-run_program() { exec "$folder/korvalen" "$@"; }
+system=${2:-linux}
+if [ "$system" = windows ]; then
+  . "$(dirname "$0")/wine_session.sh"
+  run_program() { exec wine "$folder/korvalen.exe" "$@"; }
+  before_cleanup() { [ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null || true; }
+else
+  run_program() { exec "$folder/korvalen" "$@"; }
+fi
 settings_text() { tr -d '\r' <"$1"; }
 begin_window_test "$1"
+[ -d "$folder/Data" ] || cp -r "${DATA:?no Data/ in the install: give the sample pictures in DATA}" "$folder/Data"
 printf '[Position]\r\nLeft=200\r\nTop=150\r\n' > "$folder/Settings.ini"
 
 step "X server and window manager"
 start_x_session 800x600 hints
+[ "$system" = windows ] && start_wine_prefix
 launch
 find_window
 xdotool windowactivate --sync "$window"
@@ -58,6 +71,7 @@ hint_gone() {
 # pointer's move takes; a loaded machine only makes the figures larger.
 at_least=400
 waited() {
+  [ -n "$2" ] || exit 1  # hint_after failed, and said why
   echo "   $1: $2 ms"
   [ "$2" -ge "$at_least" ] || fail "the hint $1 came after $2 ms, not after the pointer's rest"
 }
