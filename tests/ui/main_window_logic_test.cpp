@@ -345,8 +345,7 @@ TEST_F(MainWindow, PlaceSavedAtClosing) {
     } rows[] = {
         {"known", "[Position]\r\nLeft=300\r\nTop=200\r\n", WindowPlace{100, 150}, true,
          "Left=100\r\nTop=150\r\n"},
-        {"maximised", "[Position]\r\nLeft=300\r\nTop=200\r\n", std::nullopt, true,
-         "Left=300\r\nTop=200\r\n"},
+        {"maximised", "[Position]\r\nLeft=300\r\nTop=200\r\n", std::nullopt, true, "Left=300\r\nTop=200\r\n"},
         {"unknown", "[Position]\r\nLeft=300\r\nTop=200\r\n", WindowPlace{0, 0}, false,
          "Left=300\r\nTop=200\r\n"},
         {"unknown, out of range at the start", "[Position]\r\nLeft=5000\r\nTop=200\r\n", WindowPlace{0, 0},

@@ -52,11 +52,9 @@ TForm2::TForm2(QWidget* owner, TemplateDialogLogic& logic)
     });
     for (const TemplateBox box : {TemplateBox::Edit1, TemplateBox::Edit2, TemplateBox::Edit3}) {
         TypeNoSystemKeys(*Box(box));
-        connect(Box(box), &QLineEdit::textEdited, this,
-                [this, box](const QString& text) {
-                    logic_.EditChange(box, text.toStdString(),
-                                      static_cast<std::size_t>(Box(box)->cursorPosition()));
-                });
+        connect(Box(box), &QLineEdit::textEdited, this, [this, box](const QString& text) {
+            logic_.EditChange(box, text.toStdString(), static_cast<std::size_t>(Box(box)->cursorPosition()));
+        });
     }
     connect(ui_->Button1, &QPushButton::clicked, this, [this] { logic_.Button1Click(); });
     connect(ui_->Button2, &QPushButton::clicked, this, [this] { logic_.Button2Click(); });
