@@ -13,38 +13,27 @@ using namespace bitmap;
 // and colour table it only finds in the file.
 static_assert(BitmapStartBytes >= FileHeaderSize + 124);
 
-// Everything but the run-length codes, which walk the whole file.
 BitmapStart CheckLayout(const Bytes& file) {
     if (file.Size() > MaxPictureFileBytes) return {BitmapCheck::FileTooLarge};
     const auto layout = ReadLayout(file);
     if (!layout) return {BitmapCheck::Unreadable};
-    BitmapStart start;
     // Every row whole, padding included: a decoder reads rows whole and
-    // keeps nothing of one it cannot read to its end.
+    // keeps nothing of one it cannot read to its end. Run-length codes need
+    // no check: the walk over them stays within the picture and the file
+    // whatever they say.
     if (!layout->RunLength() &&
         !file.Has(layout->dataOffset, layout->Stride() * static_cast<std::uint64_t>(layout->height))) {
-        start.Check = BitmapCheck::Unreadable;
-    } else if (layout->width > MaxPictureSide || layout->height > MaxPictureSide) {
-        // For run-length codes once they are found whole.
-        if (!layout->RunLength()) start.Check = BitmapCheck::TooLarge;
-    } else {
-        start.Width = static_cast<std::int32_t>(layout->width);
-        start.Height = static_cast<std::int32_t>(layout->height);
-        if (!layout->RunLength()) start.Check = BitmapCheck::Readable;
+        return {BitmapCheck::Unreadable};
     }
-    return start;
+    if (layout->width > MaxPictureSide || layout->height > MaxPictureSide) return {BitmapCheck::TooLarge};
+    return {BitmapCheck::Readable, static_cast<std::int32_t>(layout->width),
+            static_cast<std::int32_t>(layout->height)};
 }
 
 }  // namespace
 
 BitmapCheck CheckBitmapFile(std::string_view bytes) {
-    const Bytes file(bytes);
-    const BitmapStart start = CheckLayout(file);
-    if (start.Check) return *start.Check;
-    const auto layout = ReadLayout(file);
-    if (!WalkRuns(file, *layout, [](const Run&) {})) return BitmapCheck::Unreadable;
-    if (layout->width > MaxPictureSide || layout->height > MaxPictureSide) return BitmapCheck::TooLarge;
-    return BitmapCheck::Readable;
+    return CheckLayout(Bytes(bytes)).Check;
 }
 
 BitmapStart CheckBitmapStart(std::string_view start, std::uint64_t fileSize) {

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
 namespace korvalen {
@@ -28,22 +27,19 @@ enum class BitmapCheck {
 // Whether a Windows bitmap file holds everything its header declares: a
 // header of a known size with one plane and a known bit count and
 // compression, the colour masks and table before the pixels, the pixel rows
-// whole, or run-length codes that stay within the picture and end with the
-// end-of-picture code. A decoder given a file that fails here would draw
+// whole (run-length codes are drawn as far as they go, as Windows draws
+// them: bitmap::WalkRuns). A decoder given a file that fails here would draw
 // the missing pixels from whatever memory it allocated. Files Windows draws
 // as nothing are refused too: run-length pictures stored top-down, and
 // colour masks that share bits.
 BitmapCheck CheckBitmapFile(std::string_view bytes);
 
 // The first bytes of a file that hold every header, colour mask and colour
-// table a bitmap can have, so that its check needs no more of it, unless its
-// pixels are run-length codes.
+// table a bitmap can have, so that its check needs no more of it.
 inline constexpr std::size_t BitmapStartBytes = 2048;
 
 struct BitmapStart {
-    // What CheckBitmapFile would say of the whole file; nothing for
-    // run-length pixels, whose codes only the whole file shows.
-    std::optional<BitmapCheck> Check;
+    BitmapCheck Check;                   // what CheckBitmapFile would say of the whole file
     std::int32_t Width = 0, Height = 0;  // of a readable picture
 };
 

@@ -3,6 +3,7 @@
 // What a Windows bitmap file's headers say, read once for the check and the
 // decoder, so that both take every field the same way.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -73,46 +74,49 @@ struct Run {
     bool literal = false;
 };
 
-// Walks the run-length codes: every run within the picture's rows and
-// columns, the codes ending with the end-of-picture code before the file
-// does. coded(run) hears of every run. False where the codes break a rule.
+// Walks the run-length codes as Windows draws them: a run or a move past a
+// row's right edge stops at the edge (the pixels past it are dropped, as
+// ImageMagick's rows padded to an even count need), and the picture ends at
+// the end-of-picture code, at a row or a move past its top, or where the
+// codes run out, whole or in the middle of one (so a file without the end
+// code is drawn as far as it goes). coded(run) hears of every run, each
+// within the picture's rows and columns.
 template <typename Coded>
-bool WalkRuns(const Bytes& file, const Layout& layout, Coded coded) {
+void WalkRuns(const Bytes& file, const Layout& layout, Coded coded) {
     const std::int64_t width = layout.width, height = layout.height;
     std::size_t at = layout.dataOffset;
     std::int64_t x = 0, y = 0;
-    for (;;) {
-        if (!file.Has(at, 2)) return false;
+    while (file.Has(at, 2)) {
         const std::uint8_t count = file.U8(at), code = file.U8(at + 1);
         at += 2;
         if (count > 0) {  // count pixels of one index (or two alternating, for 4 bits)
-            if (y >= height || x + count > width) return false;
-            coded(Run{x, y, count, at - 1, false});
-            x += count;
+            const std::int64_t shown = std::min<std::int64_t>(count, width - x);
+            if (shown > 0) coded(Run{x, y, shown, at - 1, false});
+            x += shown;
             continue;
         }
         switch (code) {
             case 0:  // end of row
                 x = 0;
-                ++y;
+                if (++y >= height) return;
                 break;
             case 1:  // end of picture
-                return true;
+                return;
             case 2:  // move right and on by rows
-                if (!file.Has(at, 2)) return false;
-                x += file.U8(at);
+                if (!file.Has(at, 2)) return;
+                x = std::min<std::int64_t>(x + file.U8(at), width);
                 y += file.U8(at + 1);
                 at += 2;
-                if (x > width || y > height) return false;
+                if (y >= height) return;
                 break;
             default: {  // code pixels given one by one, padded to a 16-bit boundary
-                if (y >= height || x + code > width) return false;
-                std::size_t length = layout.bits == 8 ? code : (code + 1u) / 2u;
-                length += length & 1u;
-                if (!file.Has(at, length)) return false;
-                coded(Run{x, y, code, at, true});
-                at += length;
-                x += code;
+                const std::size_t length = layout.bits == 8 ? code : (code + 1u) / 2u;
+                // The padding byte of the codes' last run may be missing.
+                if (!file.Has(at, length)) return;
+                const std::int64_t shown = std::min<std::int64_t>(code, width - x);
+                if (shown > 0) coded(Run{x, y, shown, at, true});
+                at += length + (length & 1u);
+                x += shown;
             }
         }
     }

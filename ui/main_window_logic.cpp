@@ -128,6 +128,7 @@ void MainWindowLogic::LoadSettings() {
     const LoadedSettings loaded = korvalen::LoadSettings(
         read ? std::optional<std::string_view>(start.File.Bytes) : std::nullopt, state_);
     state_ = loaded.State;
+    loadedPlace_ = loaded.Place;
     view_.MoveWindow(loaded.Place);
 }
 
@@ -142,8 +143,10 @@ void MainWindowLogic::SaveSettings() {
     // The start said so already: this run's settings are not saved.
     if (keepSettingsFile_) return;
     // Foreign sections are kept by editing the file as it is.
+    const std::optional<WindowPlace> place =
+        view_.PlaceKnown() ? view_.CurrentPlace() : std::optional<WindowPlace>(loadedPlace_);
     const SettingsSave saved = settings_->Save(
-        [this](std::string_view old) { return korvalen::SaveSettings(old, state_, view_.CurrentPlace()); });
+        [this, &place](std::string_view old) { return korvalen::SaveSettings(old, state_, place); });
     if (saved.Outcome == SettingsSave::FolderGone) {
         view_.ShowMessage("Каталог удалён!", ErrorCaption, IconWarning);
     } else if (saved.Outcome == SettingsSave::Failed) {

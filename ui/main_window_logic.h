@@ -145,6 +145,7 @@ private:
     bool destroyed_ = false;
     bool keepSettingsFile_ = false;  // it could not be read at the start
     HandlerCalls calls_;
+    WindowPlace loadedPlace_;  // saved where the view never learns its place
 };
 
 // The About box's text: nine lines joined by CR LF.

@@ -88,6 +88,10 @@ public:
     virtual void MoveWindow(WindowPlace place) = 0;
     // Nothing while maximised: the settings then keep the last normal place.
     virtual std::optional<WindowPlace> CurrentPlace() const = 0;
+    // False where the system never tells a window its place (a Wayland
+    // client): CurrentPlace is then no place on the screen, and the place
+    // the window was given at the start is the one saved.
+    virtual bool PlaceKnown() const { return true; }
     virtual void Minimise() = 0;  // the application, to the taskbar
     virtual void Close() = 0;     // the main window, which ends the program
 

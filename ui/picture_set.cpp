@@ -88,14 +88,7 @@ CheckedPicture CheckPictureFile(std::string path) {
     }
     const BitmapStart start = CheckBitmapStart(read.Bytes, read.Size);
     file.Size = {start.Width, start.Height};
-    std::optional<BitmapCheck> check = start.Check;
-    if (!check) {
-        // Run-length codes, which only the whole file shows whole.
-        PictureFile whole = ReadPictureFile(file.Path);
-        file.Complaint = std::move(whole.Complaint);
-        return file;
-    }
-    switch (*check) {
+    switch (start.Check) {
         case BitmapCheck::Readable: break;
         case BitmapCheck::TooLarge: file.Complaint = PictureTooLargeText(file.Path); break;
         case BitmapCheck::FileTooLarge: file.Complaint = PictureFileTooLargeText(file.Path); break;

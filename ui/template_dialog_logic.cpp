@@ -113,9 +113,29 @@ void TemplateDialogLogic::FormClose() {
     Cancel();
 }
 
-void TemplateDialogLogic::EditChange(TemplateBox box, std::string_view text) {
+void TemplateDialogLogic::EditChange(TemplateBox box, std::string_view text, std::size_t caret) {
     const std::string fitted = FitToCp1251(text);
-    if (fitted != text) view_->SetBoxText(box, fitted);
+    if (fitted == text) return;
+    // A character outside the basic plane is two units in the box and one
+    // '?' after it, so the caret's old place would be one on per such
+    // character before it. Found first: text may be the box's own, which
+    // the new text replaces.
+    const std::size_t fittedCaret = FittedCaret(text, caret);
+    view_->SetBoxText(box, fitted);
+    view_->PlaceCaret(box, fittedCaret);
+}
+
+std::size_t TemplateDialogLogic::FittedCaret(std::string_view text, std::size_t caret) {
+    // The boxes' texts are UTF-8 as the toolkits give them: a lead byte says
+    // how long its character is, and four bytes are two UTF-16 units.
+    std::size_t units = 0, characters = 0;
+    for (std::size_t at = 0; at < text.size() && units < caret; ++characters) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const std::size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        at += length;
+        units += length == 4 ? 2 : 1;
+    }
+    return characters;
 }
 
 void TemplateDialogLogic::Button1Click() {

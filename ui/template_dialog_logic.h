@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -75,8 +76,12 @@ public:
     void FormShow();
     void FormKeyDown(std::uint16_t virtualKey);
     void FormClose();
-    // What is typed is what the code page can hold: '?' for the rest.
-    void EditChange(TemplateBox box, std::string_view text);
+    // What is typed is what the code page can hold: '?' for the rest, the
+    // caret kept after the same characters.
+    void EditChange(TemplateBox box, std::string_view text, std::size_t caret);
+    // Where a caret caret UTF-16 units into text stands once text is put
+    // into the code page: after as many characters, each one unit long there.
+    static std::size_t FittedCaret(std::string_view text, std::size_t caret);
     void Button1Click();
     void Button2Click();
     void Button3Click();

@@ -14,7 +14,10 @@
 // - SetBoxText sets a box's text, whole whatever the box's typing limit, and
 //   calls no handler; the caret stays where it was, as far as the new text
 //   reaches. Each edit of a box's text by the user (typing, pasting,
-//   deleting) calls EditChange(box, text as now shown) once.
+//   deleting) calls EditChange(box, text as now shown, caret) once, the
+//   caret where the edit left it. PlaceCaret puts the caret at a place in
+//   the box's text, nothing selected. A caret's place counts the UTF-16
+//   code units before it, as both toolkits' edit boxes count them.
 // - FocusBox gives a box the keyboard focus with its whole text selected,
 //   so the next key replaces it, and the selection holds when the dialog
 //   is active again after a message box.
@@ -25,6 +28,7 @@
 // - EndDialog closes the dialog; the modal run that showed it returns then.
 // - Texts are UTF-8.
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -42,6 +46,7 @@ public:
 
     virtual TemplateTexts Texts() const = 0;
     virtual void SetBoxText(TemplateBox box, std::string_view text) = 0;
+    virtual void PlaceCaret(TemplateBox box, std::size_t caret) = 0;
     virtual void FocusBox(TemplateBox box) = 0;
     virtual void ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon) = 0;
 

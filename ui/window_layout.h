@@ -58,12 +58,19 @@ struct WindowLayout {
     std::vector<const ControlLayout*> TabOrder() const;
 };
 
-// Every hint: shown once the pointer has rested, for a while, lines broken
-// at a width that holds the settings summary's three lines.
+// Every hint, on both systems: shown once the pointer has rested on its
+// control for WakeUpDelay, whether it came from outside the window, from
+// another control or from another control's hint just shown (no shorter wait
+// after a hint), and gone after Duration; it does not come back until the
+// pointer has left the control and rested on it again. Lines are broken at
+// a width that holds the settings summary's three lines.
 struct HintTiming {
     static constexpr int WakeUpDelay = 500;  // ms
-    static constexpr int Duration = 2500;    // ms
-    static constexpr int MaxWidth = 400;     // pixels
+    // Within this time after a hint the toolkits would show the next one
+    // sooner (Qt's fall-asleep delay, Windows' reshow delay): no sooner.
+    static constexpr int ReshowDelay = WakeUpDelay;  // ms
+    static constexpr int Duration = 2500;            // ms
+    static constexpr int MaxWidth = 400;             // pixels
 };
 
 // Windows makes only the checked button of a group of radio buttons a tab

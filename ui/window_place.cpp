@@ -1,7 +1,9 @@
 #include "ui/window_place.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
+#include <vector>
 
 namespace korvalen::ui {
 namespace {
@@ -67,6 +69,44 @@ std::size_t ScreenOf(ScreenRect frame, std::span<const ScreenRect> screens) {
         }
     }
     return best;
+}
+
+namespace {
+
+// The screen a point lies on, of rectangles in toolkit pixels or, with
+// inScreenPixels, in screen pixels.
+const ScaledScreen& ScreenAt(ScreenPoint point, std::span<const ScaledScreen> screens, bool inScreenPixels) {
+    std::vector<ScreenRect> rects;
+    for (const ScaledScreen& screen : screens) {
+        ScreenRect rect = screen.Rect;
+        if (inScreenPixels) {
+            rect.Right = rect.Left + static_cast<std::int32_t>(std::lround(rect.Width() * screen.Ratio));
+            rect.Bottom = rect.Top + static_cast<std::int32_t>(std::lround(rect.Height() * screen.Ratio));
+        }
+        rects.push_back(rect);
+    }
+    return screens[ScreenOf({point.X, point.Y, point.X + 1, point.Y + 1}, rects)];
+}
+
+ScreenPoint Scaled(ScreenPoint point, const ScaledScreen& screen, double by) {
+    const auto scale = [by](std::int32_t value, std::int32_t origin) {
+        return static_cast<std::int32_t>(origin + std::lround((static_cast<double>(value) - origin) * by));
+    };
+    return {scale(point.X, screen.Rect.Left), scale(point.Y, screen.Rect.Top)};
+}
+
+}  // namespace
+
+ScreenPoint ToScreenPixels(ScreenPoint point, std::span<const ScaledScreen> screens) {
+    if (screens.empty()) return point;
+    const ScaledScreen& screen = ScreenAt(point, screens, false);
+    return Scaled(point, screen, screen.Ratio);
+}
+
+ScreenPoint FromScreenPixels(ScreenPoint point, std::span<const ScaledScreen> screens) {
+    if (screens.empty()) return point;
+    const ScaledScreen& screen = ScreenAt(point, screens, true);
+    return Scaled(point, screen, screen.Ratio > 0 ? 1 / screen.Ratio : 1);
 }
 
 }  // namespace korvalen::ui

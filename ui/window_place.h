@@ -31,4 +31,23 @@ ScreenRect CentredOn(ScreenRect owner, ScreenRect frame);
 // 0 when there are none.
 std::size_t ScreenOf(ScreenRect frame, std::span<const ScreenRect> screens);
 
+struct ScreenPoint {
+    std::int32_t X = 0, Y = 0;
+    bool operator==(const ScreenPoint&) const = default;
+};
+
+// A screen as a toolkit that scales its pixels sees it (Qt at 200 %): its
+// whole rectangle in the toolkit's pixels, and how many screen pixels one of
+// them is. Its top-left corner is the same point in both, as Qt keeps it.
+struct ScaledScreen {
+    ScreenRect Rect;
+    double Ratio = 1;
+};
+
+// A point in the toolkit's pixels in screen pixels, and back, by the screen
+// it lies on (or the nearest); unchanged with no screens. The settings file
+// holds screen pixels, so that a place means the same at every scale.
+ScreenPoint ToScreenPixels(ScreenPoint point, std::span<const ScaledScreen> screens);
+ScreenPoint FromScreenPixels(ScreenPoint point, std::span<const ScaledScreen> screens);
+
 }  // namespace korvalen::ui

@@ -347,16 +347,11 @@ TEST(CheckBitmapFile, Table) {
         Rows8(4, 2, std::string("\2\1\0\2\1\1\0\1", 8), Readable, "runs: move then a run"),
         Rows8(5, 1, std::string("\0\3\1\0\1\0\2\1\0\1", 10), Readable, "runs: pixels one by one, padded"),
         Rows8(600, 2, Rows(600, 2) + EndOfPicture, TooLarge, "runs: wider than allowed"),
-        Rows8(4, 2, Rows(4, 2), Unreadable, "runs: no end code"),
-        Rows8(4, 2, std::string("\5\1", 2) + EndOfPicture, Unreadable, "runs: past the right edge"),
-        Rows8(4, 2, std::string("\3\1\2\1", 4) + EndOfPicture, Unreadable, "runs: second run past the edge"),
-        Rows8(4, 2, Rows(4, 3) + EndOfPicture, Unreadable, "runs: more rows than the picture"),
-        Rows8(4, 2, std::string("\0\5\1\1\1\1\1\0", 8) + EndOfPicture, Unreadable,
-              "runs: pixels one by one past the edge"),
-        Rows8(4, 2, std::string("\0\4\1\1", 4), Unreadable, "runs: pixels one by one cut short"),
-        Rows8(4, 2, std::string("\0\2\5\0", 4) + EndOfPicture, Unreadable, "runs: move past the right edge"),
-        Rows8(4, 2, std::string("\0\2\0\3", 4) + EndOfPicture, Unreadable, "runs: move past the top"),
-        Rows8(4, 2, std::string("\0", 1), Unreadable, "runs: half a code"),
+        // Codes that run past the picture or break off are drawn as far as
+        // they go, as Windows draws them (what is drawn: the decoder's test).
+        Rows8(4, 2, Rows(4, 2), Readable, "runs: no end code"),
+        Rows8(4, 2, std::string("\5\1", 2) + EndOfPicture, Readable, "runs: past the right edge"),
+        Rows8(4, 2, std::string("\0", 1), Readable, "runs: half a code"),
         // Run-length pictures are stored bottom-up only; Windows draws a
         // top-down one as nothing.
         Rows8(4, -2, Rows(4, 2) + EndOfPicture, Unreadable, "runs: top-down"),
@@ -380,29 +375,13 @@ TEST(CheckBitmapFile, Table) {
              b.pixels = std::string("\0\5\x12\x34\x50\0\0\1", 8);
          },
          Readable},
-        {"runs on 4 bits past the edge",
-         [](BitmapBuilder& b) {
-             b.width = 5;
-             b.height = 1;
-             b.bits = 4;
-             b.compression = 2;
-             b.tableColours = 16;
-             b.pixels = std::string("\6\x12\0\1", 4);
-         },
-         Unreadable},
     };
     for (const Row& row : rows) {
         const std::string bytes = Sound(row.edit).Bytes();
         EXPECT_EQ(CheckBitmapFile(bytes), row.expected) << row.name;
-        // The check from the start gives the same answer, or leaves it to
-        // the whole file's check where the pixels are run-length codes.
-        const BitmapStart start = CheckBitmapStart(bytes.substr(0, BitmapStartBytes), bytes.size());
-        if (start.Check) {
-            EXPECT_EQ(*start.Check, row.expected) << row.name;
-        } else {
-            const bool runLength = bytes.size() > 34 && bytes[14] != 12 && (bytes[30] == 1 || bytes[30] == 2);
-            EXPECT_TRUE(runLength) << row.name;
-        }
+        // The check from the start gives the same answer.
+        EXPECT_EQ(CheckBitmapStart(bytes.substr(0, BitmapStartBytes), bytes.size()).Check, row.expected)
+            << row.name;
     }
 }
 
@@ -442,8 +421,7 @@ TEST(CheckBitmapStart, TheStartAndTheSizeDecide) {
         const std::uint64_t size = row.bytes.size() + static_cast<std::uint64_t>(row.sizeChange);
         const BitmapStart start =
             CheckBitmapStart(std::string_view(row.bytes).substr(0, BitmapStartBytes), size);
-        ASSERT_TRUE(start.Check) << row.name;
-        EXPECT_EQ(*start.Check, row.expected) << row.name;
+        EXPECT_EQ(start.Check, row.expected) << row.name;
         if (row.expected == Readable) {
             EXPECT_EQ(start.Width, row.name == "largest allowed" ? MaxPictureSide : 40) << row.name;
         }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -285,6 +287,42 @@ TEST(DecodeBitmap, RunLengthCodes) {
         {"4 bits, pixels one by one, padded",
          file(5, 1, 4, std::string("\0\5\x12\x30\x10\0", 6) + end),
          {Red, Green, Blue, Teal, Red}},
+        // Codes Windows draws as far as they go: pixels past a row's end
+        // dropped, the picture ending where the codes end or leave it.
+        {"8 bits, no end code",
+         file(4, 2, 8, std::string("\4\1\0\0\4\2", 6)),
+         {Green, Green, Green, Green, Red, Red, Red, Red}},
+        {"8 bits, a run past the right edge",
+         file(4, 1, 8, std::string("\5\1", 2) + end),
+         {Red, Red, Red, Red}},
+        {"8 bits, the row's rest after the edge dropped",
+         file(4, 2, 8, std::string("\3\1\2\2\1\3\0\0\1\3", 10) + end),
+         {Blue, Teal, Teal, Teal, Red, Red, Red, Green}},
+        {"8 bits, pixels one by one past the edge",
+         file(4, 1, 8, std::string("\0\5\1\2\3\1\2\0\1\3", 10) + end),
+         {Red, Green, Blue, Red}},
+        {"8 bits, more rows than the picture",
+         file(2, 1, 8, std::string("\2\1\0\0\2\2", 6) + end),
+         {Red, Red}},
+        {"8 bits, a move past the right edge stops there",
+         file(4, 2, 8, std::string("\0\2\5\0\1\1\0\0\1\3", 10) + end),
+         {Blue, Teal, Teal, Teal, Teal, Teal, Teal, Teal}},
+        {"8 bits, a move past the top ends the picture",
+         file(2, 2, 8, std::string("\1\1\0\2\0\3\2\2", 8) + end),
+         {Teal, Teal, Red, Teal}},
+        {"8 bits, pixels one by one cut short end the picture",
+         file(4, 1, 8, std::string("\1\2\0\4\1\1", 6)),
+         {Green, Teal, Teal, Teal}},
+        {"8 bits, the last pixels one by one without their padding",
+         file(3, 1, 8, std::string("\0\3\1\2\3", 5)),
+         {Red, Green, Blue}},
+        {"8 bits, half a code at the end", file(2, 1, 8, std::string("\2\1\0", 3)), {Red, Red}},
+        {"4 bits, a run past the right edge",
+         file(5, 1, 4, std::string("\6\x12", 2) + end),
+         {Red, Green, Red, Green, Red}},
+        {"4 bits, pixels one by one past the edge",
+         file(3, 1, 4, std::string("\1\x20\0\3\x12\x30", 6) + end),
+         {Green, Red, Green}},
     };
     for (const Row& row : rows) {
         const std::optional<DecodedBitmap> decoded = DecodeBitmap(row.file.Bytes());
@@ -301,6 +339,42 @@ TEST(DecodeBitmap, RunLengthCodes) {
                     << row.name << " at " << x << "," << y;
             }
         }
+    }
+}
+
+std::string DataFile(std::string_view name) {
+    std::ifstream in(std::string(KORVALEN_TEST_DATA) + "/" + std::string(name), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Files ImageMagick 6 writes (tests/data, made with
+// convert -size 5x38 gradient:red-blue -rotate 90 +dither -colors 6 -type Palette
+//         -compress RLE BMP3:imagemagick_rle8.bmp
+// and the same with -compress None for imagemagick_rle8_plain.bmp): its
+// run-length rows are padded to an even count of pixels, 40 for a picture 38
+// wide. Each draws as ImageMagick's uncompressed file of the same picture,
+// and so does the run-length one cut before its end-of-picture code, as
+// Pillow and ImageMagick read such files.
+TEST(DecodeBitmap, RunLengthFilesOtherToolsWrite) {
+    const std::string plainBytes = DataFile("imagemagick_rle8_plain.bmp");
+    const std::optional<DecodedBitmap> plain = DecodeBitmap(plainBytes);
+    ASSERT_TRUE(plain);
+    ASSERT_EQ(plain->Width, 38);
+    const std::string rle = DataFile("imagemagick_rle8.bmp");
+    ASSERT_EQ(rle.substr(rle.size() - 2), std::string("\0\1", 2));
+    const struct {
+        std::string_view name;
+        std::string bytes;
+    } files[] = {
+        {"rows of 40 pixels", rle},
+        {"without the end-of-picture code", rle.substr(0, rle.size() - 2)},
+    };
+    for (const auto& file : files) {
+        const std::optional<DecodedBitmap> decoded = DecodeBitmap(file.bytes);
+        ASSERT_TRUE(decoded) << file.name;
+        EXPECT_EQ(decoded->Width, plain->Width) << file.name;
+        EXPECT_EQ(decoded->Height, plain->Height) << file.name;
+        EXPECT_EQ(decoded->Pixels, plain->Pixels) << file.name;
     }
 }
 

@@ -203,13 +203,19 @@ if read_only_folder; then
   folder=$writable
 fi
 
-# Closing saves the place the window was shown at, in the window's own pixels
-# (scale: server pixels to one); the frame's scaled edges may round by a pixel.
+# Closing saves the place the window was shown at, in the server's pixels at
+# every scale (scale: server pixels to one of the window's); a frame edge of
+# one server pixel is half of the window's at 200 %, so the place Qt knows may
+# lie up to a pixel short of the server's.
 whole_window_saved() {
-  local what=$1 width=$2 height=$3 scale=$4
+  local what=$1 width=$2 height=$3 scale=$4 key shown value
   whole_window_on_a_fresh_start "$what" "$width" "$height" $((2 * scale))
-  saved "Left=$((shown_left / scale))" "$what"
-  saved "Top=$((shown_top / scale))" "$what"
+  for key in Left Top; do
+    [ "$key" = Left ] && shown=$shown_left || shown=$shown_top
+    value=$(settings_text "$folder/Settings.ini" | sed -n "s/^$key=//p")
+    [ -n "$value" ] && [ $((shown - value)) -ge 0 ] && [ $((shown - value)) -lt "$scale" ] ||
+      fail "$key=$value saved $what, the frame shown at $shown: $(settings_text "$folder/Settings.ini")"
+  done
 }
 
 step "a fresh start at 200 % on 1280 x 1024: the whole window on the screen"

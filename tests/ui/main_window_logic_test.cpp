@@ -349,6 +349,39 @@ TEST_F(MainWindow, DestroySavesOnce) {
     EXPECT_NE(saved.find("AngEmpty=1\r\nRemEmpty=1\r\n"), std::string::npos) << saved;
 }
 
+// The place saved at closing: the window's, none while maximised (the file
+// keeps its last normal place), and where the system never tells the window
+// its place (a Wayland client, whose frame reads 0,0), the place it started
+// with, so a later start on X11 opens where the user left it there.
+TEST_F(MainWindow, PlaceSavedAtClosing) {
+    const struct {
+        std::string name;
+        std::string settings;
+        std::optional<WindowPlace> current;
+        bool known;
+        std::string saved;
+    } rows[] = {
+        {"known", "[Position]\r\nLeft=300\r\nTop=200\r\n", WindowPlace{100, 150}, true,
+         "Left=100\r\nTop=150\r\n"},
+        {"maximised", "[Position]\r\nLeft=300\r\nTop=200\r\n", std::nullopt, true, "Left=300\r\nTop=200\r\n"},
+        {"unknown", "[Position]\r\nLeft=300\r\nTop=200\r\n", WindowPlace{0, 0}, false,
+         "Left=300\r\nTop=200\r\n"},
+        {"unknown, out of range at the start", "[Position]\r\nLeft=5000\r\nTop=200\r\n", WindowPlace{0, 0},
+         false, "Left=0\r\nTop=200\r\n"},
+        {"unknown, no place in the file", "[Model]\r\nLastModel=3\r\n", WindowPlace{0, 0}, false,
+         "Left=0\r\nTop=600\r\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        MainWindowLogic& logic = Create(row.settings);
+        view_.Place = row.current;
+        view_.KnowsPlace = row.known;
+        logic.FormDestroy();
+        const std::string saved = ReadSettings();
+        EXPECT_NE(saved.find(row.saved), std::string::npos) << saved;
+    }
+}
+
 // A Settings.ini that is there but cannot be read at the start: the window
 // says so, works with the defaults, and leaves the file as it was at closing.
 // Where the save goes to a file of the user's own instead (the unreadable one

@@ -334,14 +334,17 @@ TEST_F(PictureSetTest, FilesWithoutTheirPixelsOrTooLargeAreReported) {
              b.dataOffset = 4000;
          }),
          unreadable},
+        // Past the edge, and no end code: drawn as far as it goes, as
+        // Windows draws it.
         {"APC", file([](BitmapBuilder& b) {
-             b.width = b.height = 4;
+             b.width = 41;
+             b.height = 27;
              b.bits = 8;
              b.compression = 1;
              b.tableColours = 256;
-             b.pixels = std::string("\x09\1\0\0", 4);  // past the edge, and no end code
+             b.pixels = std::string("\x2B\1\0\0", 4);
          }),
-         unreadable},
+         ""},
         {"BANKVAN", file([](BitmapBuilder& b) {
              b.width = 600;
              b.height = 20;

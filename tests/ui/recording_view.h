@@ -35,16 +35,24 @@ public:
     ScreenRect Frame{0, 0, 436, 105};  // where the system first puts it
     ScreenRect WorkArea{0, 0, 1280, 1024};
 
-    // The user types or pastes into a box: its new text, reported once.
-    void UserEdits(TemplateDialogLogic& logic, TemplateBox box, std::string_view text) {
+    std::optional<std::size_t> Caret;  // where the logic last put a caret
+
+    // The user types or pastes into a box: its new text, reported once with
+    // the caret where the edit left it (UTF-16 units; by default at the end).
+    void UserEdits(TemplateDialogLogic& logic, TemplateBox box, std::string_view text,
+                   std::optional<std::size_t> caret = std::nullopt) {
         Box(box) = text;
-        logic.EditChange(box, Box(box));
+        logic.EditChange(box, Box(box), caret ? *caret : Utf16Length(text));
     }
 
     TemplateTexts Texts() const override { return Boxes; }
     void SetBoxText(TemplateBox box, std::string_view text) override {
         Actions.push_back("set " + Name(box) + " '" + std::string(text) + "'");
         Box(box) = text;
+    }
+    void PlaceCaret(TemplateBox box, std::size_t caret) override {
+        Actions.push_back("caret " + Name(box) + " " + std::to_string(caret));
+        Caret = caret;
     }
     void FocusBox(TemplateBox box) override {
         Actions.push_back("focus " + Name(box));
@@ -68,6 +76,14 @@ public:
 
 private:
     static std::string Name(TemplateBox box) { return "Edit" + std::to_string(static_cast<int>(box) + 1); }
+    static std::size_t Utf16Length(std::string_view utf8) {
+        std::size_t units = 0;
+        for (const char c : utf8) {
+            const auto byte = static_cast<unsigned char>(c);
+            if ((byte & 0xC0) != 0x80) units += byte >= 0xF0 ? 2 : 1;
+        }
+        return units;
+    }
     std::string& Box(TemplateBox box) {
         return box == TemplateBox::Edit1   ? Boxes.Template
                : box == TemplateBox::Edit2 ? Boxes.Remap
@@ -137,6 +153,7 @@ public:
         Place = place;
     }
     std::optional<WindowPlace> CurrentPlace() const override { return Place; }
+    bool PlaceKnown() const override { return KnowsPlace; }
     void Minimise() override { Actions.push_back("minimise"); }
     void Close() override { Actions.push_back("close"); }
     void ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon) override {
@@ -173,6 +190,7 @@ public:
     }
 
     std::optional<WindowPlace> Place;
+    bool KnowsPlace = true;
 };
 
 // A picture set of given sizes that writes its loading and freeing down in

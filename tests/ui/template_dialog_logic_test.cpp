@@ -163,25 +163,44 @@ TEST_F(TemplateDialogExchange, HelpShowsThePreviewAndLeavesTheDialogOpen) {
     EXPECT_FALSE(form_.Ended);
 }
 
+// The caret stays after the same characters: a character outside the basic
+// plane is two UTF-16 units in the box and one '?' after it.
 TEST_F(TemplateDialogExchange, TypedTextIsPutBackIntoTheCodePage) {
+    const std::string grin = "\xF0\x9F\x98\x80";  // one character outside the basic plane
     const struct {
+        std::string name;
+        TemplateBox box;
         std::string typed;
+        std::size_t caret;
         Actions actions;
     } rows[] = {
-        {"Шаблон №1", {}},
-        {"Ш日аä", {"set Edit1 'Ш?а?'"}},
-        {"\xF0\x9F\x98\x80", {"set Edit1 '?'"}},  // one character outside the basic plane
+        {"the code page's own", TemplateBox::Edit1, "Шаблон №1", 9, {}},
+        {"basic plane", TemplateBox::Edit1, "Ш日аä", 4, {"set Edit1 'Ш?а?'", "caret Edit1 4"}},
+        {"basic plane, caret inside", TemplateBox::Edit1, "Ш日аä", 2, {"set Edit1 'Ш?а?'", "caret Edit1 2"}},
+        {"outside, at the end", TemplateBox::Edit1, "abc" + grin, 5, {"set Edit1 'abc?'", "caret Edit1 4"}},
+        {"outside, pasted at the start",
+         TemplateBox::Edit1,
+         grin + "abc",
+         2,
+         {"set Edit1 '?abc'", "caret Edit1 1"}},
+        {"two pasted inside",
+         TemplateBox::Edit1,
+         "a" + grin + grin + "bc",
+         5,
+         {"set Edit1 'a??bc'", "caret Edit1 3"}},
+        {"caret after one, before the other",
+         TemplateBox::Edit1,
+         grin + "x" + grin,
+         3,
+         {"set Edit1 '?x?'", "caret Edit1 2"}},
+        {"angle box", TemplateBox::Edit3, "9\xE4\xB8\x80", 2, {"set Edit3 '9?'", "caret Edit3 2"}},
     };
     for (const auto& row : rows) {
         Open({});
         form_.Actions.clear();
-        Type(TemplateBox::Edit1, row.typed);
-        EXPECT_EQ(form_.Actions, row.actions) << row.typed;
+        form_.UserEdits(*logic_, row.box, row.typed, row.caret);
+        EXPECT_EQ(form_.Actions, row.actions) << row.name;
     }
-    Open({});
-    form_.Actions.clear();
-    Type(TemplateBox::Edit3, "9\xE4\xB8\x80");
-    EXPECT_EQ(form_.Actions, (Actions{"set Edit3 '9?'"}));
 }
 
 // The dialog, 436 x 105, over a main window of 170 x 342: centred on it, and

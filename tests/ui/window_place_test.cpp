@@ -88,5 +88,31 @@ TEST(ScreenOf, TheScreenSharingMostOrElseTheNearest) {
     EXPECT_EQ(ScreenOf(Frame(0, 0), {}), 0u);
 }
 
+// A 1280 x 1024 screen at 200 % (640 x 512 in the toolkit's pixels), one of
+// 1920 x 1080 at 100 % right of it, and one at 150 %: a place in screen pixels
+// and in the toolkit's, each screen scaled about its own top-left corner.
+TEST(ScreenPixels, ToAndFromTheToolkitsPixels) {
+    const std::vector<ScaledScreen> screens{
+        {{0, 0, 640, 512}, 2}, {{1280, 0, 3200, 1080}, 1}, {{0, 1024, 400, 1424}, 1.5}};
+    const struct {
+        std::string_view name;
+        ScreenPoint toolkit, screen;
+    } rows[] = {
+        {"200 %", {100, 190}, {200, 380}},
+        {"200 %, the corner", {0, 0}, {0, 0}},
+        {"100 %, beside it", {1500, 100}, {1500, 100}},
+        {"150 %, about its own corner", {100, 1124}, {150, 1174}},
+        {"off every screen: the nearest's scale", {-50, 300}, {-100, 600}},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(ToScreenPixels(row.toolkit, screens), row.screen) << row.name;
+        EXPECT_EQ(FromScreenPixels(row.screen, screens), row.toolkit) << row.name;
+    }
+    // An odd screen pixel at 200 % is the nearest toolkit pixel's.
+    EXPECT_EQ(FromScreenPixels({201, 381}, screens), (ScreenPoint{101, 191}));
+    EXPECT_EQ(ToScreenPixels({7, 9}, {}), (ScreenPoint{7, 9}));
+    EXPECT_EQ(FromScreenPixels({7, 9}, {}), (ScreenPoint{7, 9}));
+}
+
 }  // namespace
 }  // namespace korvalen::ui::test

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -42,6 +43,32 @@ std::string Text(HWND window) {
     wchar_t text[512] = {};
     GetWindowTextW(window, text, 512);
     return Utf8(text);
+}
+
+// A paste that the code page cannot hold whole: the caret stays after the
+// pasted character's '?', so what is typed next follows it.
+TEST(Win32TemplateDialog, TypingAfterAFittedPasteFollowsIt) {
+    WindowFixture fixture;
+    std::string templateText;
+    RunDialog(fixture.form->Handle(), [&](HWND dialog) {
+        HWND box = GetDlgItem(dialog, TemplateDialogControlId("Edit1"));
+        SetFocus(box);
+        SendMessageW(box, EM_SETSEL, 0, -1);
+        for (const wchar_t typed : std::wstring_view(L"abc")) SendMessageW(box, WM_CHAR, typed, 1);
+        SendMessageW(box, WM_KEYDOWN, VK_HOME, 1);
+        const std::wstring grin = L"\U0001F600";  // two UTF-16 units
+        ASSERT_TRUE(OpenClipboard(dialog));
+        EmptyClipboard();
+        HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (grin.size() + 1) * sizeof(wchar_t));
+        std::memcpy(GlobalLock(memory), grin.c_str(), (grin.size() + 1) * sizeof(wchar_t));
+        GlobalUnlock(memory);
+        SetClipboardData(CF_UNICODETEXT, memory);
+        CloseClipboard();
+        SendMessageW(box, WM_PASTE, 0, 0);
+        SendMessageW(box, WM_CHAR, L'Z', 1);
+        templateText = Text(box);
+    });
+    EXPECT_EQ(templateText, "?Zabc");
 }
 
 // The dialog scales the description's pixels with its font and the screen's

@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QFile>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -58,6 +59,9 @@ TForm1::TForm1(WindowEnvironment environment, QWidget* parent)
     pictures_.StartReading(environment_.ProgramDir);
     SetUpControls();
     ConnectHandlers();
+    hintRest_.setSingleShot(true);
+    hintRest_.setInterval(HintStyle::WakeUpDelay);
+    connect(&hintRest_, &QTimer::timeout, this, &TForm1::HintRestEnded);
     logic_.InitialiseMainWindow();
     qApp->installEventFilter(this);
 }
@@ -230,8 +234,11 @@ void TForm1::SetHint(HintOf control, std::string_view text) {
     }
 }
 
+// The file holds screen pixels; Qt places a window in its own, which are
+// larger at 200 %.
 void TForm1::MoveWindow(WindowPlace place) {
-    PlaceFrame(QPoint(place.Left, place.Top));
+    const ScreenPoint frame = FromScreenPixels({place.Left, place.Top}, ScaledScreens());
+    PlaceFrame(QPoint(frame.X, frame.Y));
     KeepWithinScreen();
 }
 
@@ -255,7 +262,13 @@ void TForm1::KeepWithinScreen() {
 std::optional<WindowPlace> TForm1::CurrentPlace() const {
     if (closingPlace_) return *closingPlace_;
     if (isMaximized()) return std::nullopt;  // the file keeps the last normal place
-    return WindowPlace{pos().x(), pos().y()};
+    const ScreenPoint frame = ToScreenPixels({pos().x(), pos().y()}, ScaledScreens());
+    return WindowPlace{frame.X, frame.Y};
+}
+
+bool TForm1::PlaceKnown() const {
+    // A Wayland client is never told where its window is: pos() stays 0,0.
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -341,7 +354,12 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || widget->window() != this) return false;
     switch (event->type()) {
+        case QEvent::Enter: hintRest_.start(); return false;
+        case QEvent::MouseButtonPress:
+        case QEvent::KeyPress:
+        case QEvent::Wheel: hintRest_.stop(); return false;
         case QEvent::MouseMove: {
+            hintRest_.start();
             if (widget == ui_->Button1) logic_.Button1MouseMove();
             if (widget == ui_->Button3) logic_.Button3MouseMove();
             // Untracked moves reach only this filter; they still tell which
@@ -353,6 +371,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         }
         case QEvent::ToolTip: return ShowHint(widget, static_cast<QHelpEvent*>(event)->globalPos());
         case QEvent::Leave:
+            if (widget == this) hintRest_.stop();
             if (widget == this || widget == hintShownFor_) hintShownFor_ = nullptr;
             return false;
         default: return false;
@@ -371,6 +390,16 @@ bool TForm1::ShowHint(QWidget* widget, const QPoint& globalPosition) {
     hintShownFor_ = control;
     QToolTip::showText(globalPosition, text, control, {}, HintDuration);
     return true;
+}
+
+// The pointer has rested: the control under it is asked for its hint as Qt
+// asks, and ShowHint decides.
+void TForm1::HintRestEnded() {
+    const QPoint global = QCursor::pos();
+    QWidget* widget = QApplication::widgetAt(global);
+    if (!widget || widget->window() != this) return;
+    QHelpEvent help(QEvent::ToolTip, widget->mapFromGlobal(global), global);
+    QCoreApplication::sendEvent(widget, &help);
 }
 
 QWidget* TForm1::ControlOf(QWidget* widget) const {

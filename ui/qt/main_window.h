@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdint>
@@ -69,6 +70,7 @@ private:
     void RedrawModelView() override;
     void MoveWindow(WindowPlace place) override;
     std::optional<WindowPlace> CurrentPlace() const override;
+    bool PlaceKnown() const override;
     void Minimise() override;
     void Close() override;
     void ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon) override;
@@ -96,6 +98,11 @@ private:
     bool settingAngleText_ = false;
     bool settingRemapIndex_ = false;
     QPointer<QWidget> hintShownFor_;  // no second hint until the pointer leaves it
+    // The pointer's rest before a hint, counted here too: Qt counts it from
+    // a motion only, and a pointer that jumps onto a control from outside
+    // the window may bring none.
+    QTimer hintRest_;
+    void HintRestEnded();
     int redrawRequests_ = 0;
     bool shownOnce_ = false;  // the place is checked again once the frame is known
     bool painted_ = false;

@@ -43,13 +43,17 @@ TForm2::TForm2(QWidget* owner, TemplateDialogLogic& logic)
     for (QWidget* control : findChildren<QWidget*>()) control->setToolTipDuration(HintStyle::Duration);
     // Qt's limit cuts a text set from code too: it grows to a longer text
     // and shrinks with it, so only typing stops at the limit.
+    // Setting the limit sets the text again, the caret to its end: only a
+    // new limit is set.
     connect(ui_->Edit1, &QLineEdit::textChanged, this, [this](const QString& text) {
-        ui_->Edit1->setMaxLength(std::max(TypedTemplateLimit, static_cast<int>(text.size())));
+        const int limit = std::max(TypedTemplateLimit, static_cast<int>(text.size()));
+        if (ui_->Edit1->maxLength() != limit) ui_->Edit1->setMaxLength(limit);
     });
     for (const TemplateBox box : {TemplateBox::Edit1, TemplateBox::Edit2, TemplateBox::Edit3}) {
         TypeNoSystemKeys(*Box(box));
-        connect(Box(box), &QLineEdit::textEdited, this,
-                [this, box](const QString& text) { logic_.EditChange(box, text.toStdString()); });
+        connect(Box(box), &QLineEdit::textEdited, this, [this, box](const QString& text) {
+            logic_.EditChange(box, text.toStdString(), static_cast<std::size_t>(Box(box)->cursorPosition()));
+        });
     }
     connect(ui_->Button1, &QPushButton::clicked, this, [this] { logic_.Button1Click(); });
     connect(ui_->Button2, &QPushButton::clicked, this, [this] { logic_.Button2Click(); });
@@ -81,10 +85,14 @@ void TForm2::SetBoxText(TemplateBox box, std::string_view text) {
     QLineEdit* edit = Box(box);
     const QString shown = Text(text);
     const int caret = edit->cursorPosition();
-    if (box == TemplateBox::Edit1)
-        edit->setMaxLength(std::max(TypedTemplateLimit, static_cast<int>(shown.size())));
+    const int limit = std::max(TypedTemplateLimit, static_cast<int>(shown.size()));
+    if (box == TemplateBox::Edit1 && edit->maxLength() != limit) edit->setMaxLength(limit);
     edit->setText(shown);
     edit->setCursorPosition(std::min(caret, static_cast<int>(shown.size())));
+}
+
+void TForm2::PlaceCaret(TemplateBox box, std::size_t caret) {
+    Box(box)->setCursorPosition(static_cast<int>(caret));
 }
 
 void TForm2::ScaleTo(double dotsPerInch) {

@@ -20,4 +20,12 @@ ScreenRect WorkAreaOf(ScreenRect frame) {
     return ScreenRectOf(screen->availableGeometry());
 }
 
+std::vector<ScaledScreen> ScaledScreens() {
+    std::vector<ScaledScreen> scaled;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        scaled.push_back({ScreenRectOf(screen->geometry()), screen->devicePixelRatio()});
+    }
+    return scaled;
+}
+
 }  // namespace korvalen::ui::qt

@@ -24,7 +24,7 @@ HWND CreateHintWindow(HWND owner) {
     // The tooltip waits only its reshow delay (a fifth of the initial one by
     // default) when the pointer goes from one tool to another; the window's
     // surface is a tool, which the pointer nearly always crosses first.
-    SendMessageW(hints, TTM_SETDELAYTIME, TTDT_RESHOW, HintTiming::WakeUpDelay);
+    SendMessageW(hints, TTM_SETDELAYTIME, TTDT_RESHOW, HintTiming::ReshowDelay);
     SendMessageW(hints, TTM_SETDELAYTIME, TTDT_AUTOPOP, HintTiming::Duration);
     SendMessageW(hints, TTM_SETMAXTIPWIDTH, 0, HintTiming::MaxWidth);
     return hints;

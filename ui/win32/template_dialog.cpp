@@ -252,7 +252,10 @@ bool TForm2::OnCommand(int id, int code) {
         for (const TemplateBox box : {TemplateBox::Edit1, TemplateBox::Edit2, TemplateBox::Edit3}) {
             if (BoxId(box) != id) continue;
             const std::wstring text = WideItem(dialog_, id);
-            if (!HoldsHalfACharacter(text)) logic_.EditChange(box, Utf8(text));
+            if (HoldsHalfACharacter(text)) continue;
+            DWORD caret = 0;
+            SendDlgItemMessageW(dialog_, id, EM_GETSEL, 0, reinterpret_cast<LPARAM>(&caret));
+            logic_.EditChange(box, Utf8(text), caret);
         }
         return true;
     }
@@ -279,6 +282,10 @@ void TForm2::SetBoxText(TemplateBox box, std::string_view text) {
     SetWindowTextW(edit, Wide(text).c_str());
     settingText_ = false;
     SendMessageW(edit, EM_SETSEL, start, static_cast<LPARAM>(end));
+}
+
+void TForm2::PlaceCaret(TemplateBox box, std::size_t caret) {
+    SendDlgItemMessageW(dialog_, BoxId(box), EM_SETSEL, caret, static_cast<LPARAM>(caret));
 }
 
 void TForm2::FocusBox(TemplateBox box) {

@@ -27,6 +27,7 @@ private:
     // TemplateDialogView
     TemplateTexts Texts() const override;
     void SetBoxText(TemplateBox box, std::string_view text) override;
+    void PlaceCaret(TemplateBox box, std::size_t caret) override;
     void FocusBox(TemplateBox box) override;
     void ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon) override;
     ScreenRect OwnerFrame() const override;

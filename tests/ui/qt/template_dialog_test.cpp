@@ -140,6 +140,23 @@ TEST_F(TemplateDialog, AltWithALetterTypesNothingInTheBoxes) {
     });
 }
 
+// A character two UTF-16 units long typed at the start: what is typed next
+// follows its '?', though the box held two units where it now holds one.
+TEST_F(TemplateDialog, TypingAfterAFittedCharacterFollowsIt) {
+    Open();
+    Edit([&](TForm2& dialog) {
+        QLineEdit* edit1 = dialog.Controls().Edit1;
+        edit1->clear();
+        QTest::keyClicks(edit1, "abc");
+        QTest::keyClick(edit1, Qt::Key_Home);
+        QKeyEvent grin(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8("😀"));
+        QApplication::sendEvent(edit1, &grin);
+        QTest::keyClicks(edit1, "Z");
+        EXPECT_EQ(edit1->text(), "?Zabc");
+        dialog.reject();
+    });
+}
+
 TEST_F(TemplateDialog, LayoutScalesFromItsDesignDensity) {
     Open();
     Edit([&](TForm2& dialog) {

@@ -1,6 +1,7 @@
 // The window's saved place on the screen the test runs with: the build runs
 // these on a large screen, on an 800 x 600 one and on a 1280 x 1024 one at
-// 200 % (640 x 512 in the window's own pixels).
+// 200 % (640 x 512 in the window's own pixels). The file holds screen
+// pixels at every scale.
 #include <QScreen>
 
 #include "window_fixture.h"
@@ -11,7 +12,8 @@ namespace {
 using WindowPlace = WindowTest;
 
 struct PlaceRow {
-    QPoint saved, shown;
+    QPoint saved, shown;  // in the file, and the frame's place in the window's own pixels
+    std::optional<QPoint> savedBack = std::nullopt;  // where it is not the place shown
 };
 
 struct ScreenRows {
@@ -34,7 +36,14 @@ ScreenRows RowsFor(const QRect& screen) {
         rows.insert(rows.end(), {{{0, 600}, {0, 285}}, {{1270, 1020}, {634, 285}}, {{700, 100}, {634, 100}}});
     } else if (screen == QRect(0, 0, 640, 512)) {
         screenRows.frame = QSize(164, 313);  // one of the window's pixels round, at 200 %
-        rows.insert(rows.end(), {{{0, 600}, {0, 199}}, {{1270, 1020}, {476, 199}}, {{100, 300}, {100, 199}}});
+        rows = {
+            {{200, 150}, {100, 75}, QPoint(200, 150)},
+            {{-150, -20}, {0, 0}, QPoint(0, 0)},
+            {{0, 600}, {0, 199}, QPoint(0, 398)},
+            {{1270, 1020}, {476, 199}, QPoint(952, 398)},
+            {{100, 300}, {50, 150}, QPoint(100, 300)},
+            {{201, 301}, {101, 151}, QPoint(202, 302)},  // the nearest of the window's pixels
+        };
     } else {
         rows.clear();
     }
@@ -59,8 +68,8 @@ TEST_F(WindowPlace, WholeFrameOnTheScreenAndThatPlaceSaved) {
             << "frame " << form.frameGeometry().x() << "," << form.frameGeometry().y();
         EXPECT_EQ(form.pos(), row.shown);
         Close();
-        const std::string place =
-            "Left=" + std::to_string(row.shown.x()) + "\r\nTop=" + std::to_string(row.shown.y());
+        const QPoint back = row.savedBack.value_or(row.shown);
+        const std::string place = "Left=" + std::to_string(back.x()) + "\r\nTop=" + std::to_string(back.y());
         EXPECT_NE(ReadSettings().find(place), std::string::npos) << ReadSettings();
     }
 }
