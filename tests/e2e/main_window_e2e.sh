@@ -46,10 +46,16 @@ env -u DISPLAY -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$work/runtime" WAYLAND_DISPLA
   >"$work/korvalen.log" 2>"$work/wayland.err" &
 program=$!
 pids+=("$program")
-for _ in $(seq 100); do [ -s "$work/wayland.err" ] && break; sleep 0.1; done
-sleep 1
+# Qt loads its shell plugin as it shows the first window, and decides on its
+# buffers there: the window is up once the plugin is mapped.
+for _ in $(seq 600); do grep -q '/libxdg-shell\.so$' "/proc/$program/maps" 2>/dev/null && break; sleep 0.1; done
+grep -q '/libxdg-shell\.so$' "/proc/$program/maps" ||
+  fail "no window on Wayland within 60 s: $(cat "$work/wayland.err")"
+# It draws no OpenGL: no GL driver, no LLVM.
+gl=$(grep -oE '/[^/]*(EGL_mesa|_dri|LLVM)[^/]*$' "/proc/$program/maps" | sort -u | tr '\n' ' ') || true
+[ -z "$gl" ] || fail "the Wayland window loaded a GL stack: $gl"
 kill -TERM "$program"
-ended "SIGTERM on Wayland"
+ended "SIGTERM on Wayland" "$work/korvalen.log" "$work/wayland.err"
 [ "$(wc -l < "$work/wayland.err")" -eq 1 ] && grep -q 'as a Wayland client' "$work/wayland.err" ||
   fail "on Wayland, standard error holds: $(cat "$work/wayland.err")"
 saved 'Angle=0' "SIGTERM on Wayland"

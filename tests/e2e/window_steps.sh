@@ -46,7 +46,8 @@ window_test_cleanup() {
 # Starts the program in the background as $program; its output goes to LOG
 # ($work/korvalen.log unless given).
 launch() {
-  run_program >"${1:-$work/korvalen.log}" 2>&1 &
+  program_log=${1:-$work/korvalen.log}
+  run_program >"$program_log" 2>&1 &
   program=$!
   pids+=("$program")
 }
@@ -81,12 +82,15 @@ start() {
 }
 # gone WHAT [SECONDS]: the program has ended after WHAT, however it ended.
 gone() { timeout "${2:-20}" tail --pid="$program" -f /dev/null || fail "still running after $1"; }
-# ended WHAT: the program has ended after WHAT, with exit code 0.
+# ended WHAT [LOG...]: the program has ended after WHAT, with exit code 0;
+# a failure shows the LOG files, its standard output and error (by default
+# the one launch wrote).
 ended() {
-  local status=0
-  gone "$1"
+  local status=0 what=$1
+  shift
+  gone "$what"
   wait "$program" || status=$?
-  [ "$status" -eq 0 ] || fail "exit code $status after $1: $(cat "$work/korvalen.log")"
+  [ "$status" -eq 0 ] || fail "exit code $status after $what: $(cat "${@:-${program_log:-$work/korvalen.log}}")"
 }
 # close WHAT: Alt+X in the window; the program ends with exit code 0.
 close() {

@@ -44,6 +44,32 @@ QString PlatformAskedFor(int argc, char** argv) {
     return chosen.isEmpty() ? QStringLiteral("xcb") : chosen;
 }
 
+// Qt 6.4's Wayland client loads its EGL buffer integration, and with it Mesa
+// (libEGL_mesa, swrast_dri, LLVM), when it first shows a window, though the
+// window draws with the raster engine into shared memory alone: the name of
+// an integration that does not exist keeps it to that. A user's own choice of
+// integration stays.
+constexpr char kBufferIntegration[] = "QT_WAYLAND_CLIENT_BUFFER_INTEGRATION";
+constexpr char kNoBufferIntegration[] = "none";
+QtMessageHandler previousHandler = nullptr;
+
+// Qt says twice that it could not load the integration named above; that was
+// the point, so those two lines are not passed on.
+void DropNoIntegrationNotice(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    const bool notice = type == QtWarningMsg && context.category &&
+                        std::strcmp(context.category, "qt.qpa.wayland") == 0 &&
+                        (text.startsWith(QLatin1String("Failed to load client buffer integration:")) ||
+                         text.startsWith(QLatin1String("Available client buffer integrations:")));
+    if (!notice) previousHandler(type, context, text);
+}
+
+void DrawWithoutGlOnWayland(int argc, char** argv) {
+    if (!PlatformAskedFor(argc, argv).startsWith(QLatin1String("wayland"))) return;
+    if (qEnvironmentVariableIsSet(kBufferIntegration)) return;
+    setenv(kBufferIntegration, kNoBufferIntegration, 1);
+    previousHandler = qInstallMessageHandler(DropNoIntegrationNotice);
+}
+
 QString DisplayAskedFor(int argc, char** argv) {
     if (PlatformAskedFor(argc, argv).startsWith(QLatin1String("wayland"))) {
         const QString wayland = qEnvironmentVariable("WAYLAND_DISPLAY");
@@ -69,6 +95,7 @@ int RunWindow(int argc, char** argv, const WindowStart& start) {
         case DisplayChoice::AsIs: break;
     }
 
+    DrawWithoutGlOnWayland(argc, argv);
     auto guard =
         std::make_unique<DisplayFailureGuard>(PlatformAskedFor(argc, argv), DisplayAskedFor(argc, argv));
     QApplication app(argc, argv);
