@@ -283,6 +283,13 @@ changed_controls() {
   done | sort | tr '\n' ' '
 }
 
+# tab_reached NAME BEFORE AFTER: the control NAME looks changed between the
+# two shots, or as it did when it had the focus before (tab-NAME.ppm).
+tab_reached() {
+  [[ " $(changed_controls "$2" "$3")" == *" $1 "* ]] ||
+    { [ -f "$work/tab-$1.ppm" ] && ! looks_changed "$work/tab-$1.ppm" "$3" "$1"; }
+}
+
 # tab_cycle_step RADIO: with the focus on the slider, Tab walks the controls in
 # the designed order, the checked radio button RADIO (fast, slow, any) among
 # them, twice round, the first round as the second. A Tab changes how the
@@ -291,7 +298,7 @@ changed_controls() {
 # selected) is to look as it did then.
 tab_cycle_step() {
   step "Tab twice round from the slider, the checked radio button in both rounds"
-  local cycle=(remaps "$1" random angle template copy slider) previous=slider next round name changed
+  local cycle=(remaps "$1" random angle template copy slider) previous=slider next round name changed deadline
   activate "$window"
   xdotool mousemove 0 0  # no hint over the controls
   # A hint that was showing has gone.
@@ -303,11 +310,17 @@ tab_cycle_step() {
       # reaches, or both: the shot once that is drawn.
       settled_shot "$work/tab-after.ppm" "$work/tab-before.ppm" ||
         fail "round $round: Tab from $previous to $next changed nothing within 30 s"
+      # A box that keeps its text selected without the focus differs with it
+      # only by its blinking caret: shot again, for up to a few blinks, until
+      # it shows.
+      deadline=$((SECONDS + 5))
+      until tab_reached "$next" "$work/tab-before.ppm" "$work/tab-after.ppm" || [ "$SECONDS" -ge "$deadline" ]; do
+        sleep 0.1
+        shot "$work/tab-after.ppm"
+      done
       changed=$(changed_controls "$work/tab-before.ppm" "$work/tab-after.ppm")
-      if [[ " $changed" != *" $next "* ]]; then
-        [ -f "$work/tab-$next.ppm" ] && ! looks_changed "$work/tab-$next.ppm" "$work/tab-after.ppm" "$next" ||
-          fail "round $round: Tab from $previous did not reach $next (changed: $changed)"
-      fi
+      tab_reached "$next" "$work/tab-before.ppm" "$work/tab-after.ppm" ||
+        fail "round $round: Tab from $previous did not reach $next (changed: $changed)"
       for name in $changed; do
         [ "$name" = "$previous" ] || [ "$name" = "$next" ] ||
           fail "round $round: Tab from $previous to $next changed $name too"
