@@ -352,6 +352,12 @@ frame_at() {
   read -r x y rest < <(frame_edges "$1")
   [ "$x" = "$2" ] && { [ -z "${3:-}" ] || [ "$y" = "$3" ]; }
 }
+# frame_within ID WIDTH: the frame lies within a screen WIDTH wide.
+frame_within() {
+  local left top right rest
+  read -r left top right rest < <(frame_edges "$1")
+  [ "$left" -ge 0 ] && [ "$right" -le "$2" ]
+}
 # settled_edges ID: frame_edges once two readings in a row agree (the window
 # manager and the program have done with a move).
 settled_edges() {
@@ -382,8 +388,11 @@ dialog_at_the_left_edge_step() {
   read -r now_x rest < <(frame_edges "$window")
   [ "$now_x" -eq 0 ] || fail "the main window's frame did not reach the left edge: $now_x"
   open_dialog
-  read -r dl dt dr db < <(settled_edges "$dialog")
   screen_width=$(xdpyinfo | awk '/dimensions:/ {split($2, size, "x"); print size[1]}')
+  # The window manager may show it first where it was asked, the program then
+  # move it into the screen.
+  until_true 20 frame_within "$dialog" "$screen_width" || true
+  read -r dl dt dr db < <(frame_edges "$dialog")
   [ "$dl" -ge 0 ] && [ "$dr" -le "$screen_width" ] ||
     fail "the dialog's frame spans x = $dl to $dr on a screen $screen_width wide"
   xdotool key Escape
