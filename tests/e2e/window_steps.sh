@@ -283,11 +283,11 @@ changed_controls() {
   done | sort | tr '\n' ' '
 }
 
-# tab_reached NAME BEFORE AFTER: the control NAME looks changed between the
-# two shots, or as it did when it had the focus before (tab-NAME.ppm).
+# tab_reached NAME CHANGED AFTER: the control NAME is among the CHANGED ones,
+# or looks in the shot AFTER as it did when it had the focus before
+# (tab-NAME.ppm).
 tab_reached() {
-  [[ " $(changed_controls "$2" "$3")" == *" $1 "* ]] ||
-    { [ -f "$work/tab-$1.ppm" ] && ! looks_changed "$work/tab-$1.ppm" "$3" "$1"; }
+  [[ " $2" == *" $1 "* ]] || { [ -f "$work/tab-$1.ppm" ] && ! looks_changed "$work/tab-$1.ppm" "$3" "$1"; }
 }
 
 # tab_cycle_step RADIO: with the focus on the slider, Tab walks the controls in
@@ -314,12 +314,13 @@ tab_cycle_step() {
       # only by its blinking caret: shot again, for up to a few blinks, until
       # it shows.
       deadline=$((SECONDS + 5))
-      until tab_reached "$next" "$work/tab-before.ppm" "$work/tab-after.ppm" || [ "$SECONDS" -ge "$deadline" ]; do
+      while :; do
+        changed=$(changed_controls "$work/tab-before.ppm" "$work/tab-after.ppm")
+        tab_reached "$next" "$changed" "$work/tab-after.ppm" || [ "$SECONDS" -ge "$deadline" ] && break
         sleep 0.1
         shot "$work/tab-after.ppm"
       done
-      changed=$(changed_controls "$work/tab-before.ppm" "$work/tab-after.ppm")
-      tab_reached "$next" "$work/tab-before.ppm" "$work/tab-after.ppm" ||
+      tab_reached "$next" "$changed" "$work/tab-after.ppm" ||
         fail "round $round: Tab from $previous did not reach $next (changed: $changed)"
       for name in $changed; do
         [ "$name" = "$previous" ] || [ "$name" = "$next" ] ||
