@@ -504,6 +504,10 @@ whole_window_on_a_fresh_start() {
 russian_layout_step() {
   step "command letters and Alt+X under a Russian layout"
   setxkbmap -layout ru
+  # Wine takes the new keymap in its own time, and nothing shows when it has:
+  # the one wait here that no state can replace (without it, under load, the
+  # C reached Wine as another key).
+  sleep 0.5
   activate "$window"
   xdotool key "$1"
   copied_by Cyrillic_es "$2" "clipboard after the Russian C holds"
