@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/catalogue.h"
+#include "platform/capped_read.h"
 #include "ui/qt/picture_set.h"
 
 namespace {
@@ -28,7 +29,7 @@ using korvalen::ui::PictureFile;
 using korvalen::ui::qt::QtPictureKit;
 
 // A vehicle-like sprite: a rounded body with windows on the key colour.
-std::string MadeUpFile(int side, int seed) {
+korvalen::platform::ReadBytes MadeUpFile(int side, int seed) {
     QImage image(side, side, QImage::Format_RGB32);
     image.fill(QColor(0, 255, 0));
     QPainter painter(&image);
@@ -42,7 +43,9 @@ std::string MadeUpFile(int side, int seed) {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "BMP");
-    return bytes.toStdString();
+    korvalen::platform::ReadBytes file(static_cast<std::size_t>(bytes.size()));
+    std::copy(bytes.cbegin(), bytes.cend(), file.data());
+    return file;
 }
 
 double SecondsPerDraw(QImage& target, int draws, const auto& draw) {

@@ -4,6 +4,10 @@
 # before, in the same run: a repaint and a change of model, onto both forms a
 # window's surface comes in; then the memory of either form. Once for the 64
 # sample pictures, once for 64 made-up pictures of 512 x 512.
+# Goals: a repaint at most 1.15 times the 32-bit form's, and the pictures'
+# memory at most 0.8 times it (measured 1.01-1.13 and 0.77-0.79, both sets).
+# A change of model holds none here: it makes the masked 32-bit copy of the
+# picture it shows, 2.5-7.9 times the 32-bit form's draw.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=${BUILD:-$here/out/build}

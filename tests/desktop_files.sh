@@ -16,8 +16,8 @@ warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$source/linux/
 [ -z "$warnings" ] || fail "man --warnings: $warnings"
 
 # The version is the project's (CMakeLists.txt); these files write it out.
-version=$(sed -n 's/^project(Korvalen VERSION \([0-9.]*\) .*/\1/p' "$source/CMakeLists.txt")
-[ -n "$version" ] || fail "no project version in CMakeLists.txt"
+. "$source/tools/release-env"
+version=$(korvalen_version "$source") || fail "no project version in CMakeLists.txt"
 grep -q "\"Korvalen $version\"" "$source/linux/korvalen.1" || fail "the manual page's version is not $version"
 grep -q "<release version=\"$version\"" "$source/linux/$id.metainfo.xml" || fail "the metainfo's release is not $version"
 grep -q "name=\"Korvalen\" version=\"$version.0\"" "$source/ui/win32/korvalen.manifest" ||

@@ -9,6 +9,18 @@ add_subdirectory(${KORVALEN_GTEST_SOURCE} ${CMAKE_CURRENT_BINARY_DIR}/googletest
 # Its code is not held to this project's warnings.
 set_target_properties(gtest gtest_main PROPERTIES COMPILE_OPTIONS "-w")
 
+# Run from the Linux build's ctest, the tests of a directory use the Wine
+# prefix that its fixture makes once (see windows_build.cmake).
+set(KORVALEN_WINE_PREFIX "" CACHE PATH "The Linux build's Wine prefix for these tests, if it runs them")
+function(korvalen_in_wine_prefix)
+  if(NOT KORVALEN_WINE_PREFIX)
+    return()
+  endif()
+  get_property(tests DIRECTORY PROPERTY TESTS)
+  set_property(TEST ${tests} APPEND PROPERTY FIXTURES_REQUIRED windows_prefix)
+  set_property(TEST ${tests} APPEND PROPERTY ENVIRONMENT WINEPREFIX=${KORVALEN_WINE_PREFIX})
+endfunction()
+
 # The tests reach their data and the program through the build's absolute
 # paths: under Wine a path from / is one on the drive that maps /.
 function(korvalen_test name)
@@ -47,3 +59,4 @@ add_subdirectory(win32)
 add_test(NAME windows.ConsoleLineStartsWithNoWindowDll COMMAND ${CMAKE_COMMAND}
   -DOBJDUMP=${CMAKE_OBJDUMP} -DPROGRAM=$<TARGET_FILE:korvalen> -DALLOWED=KERNEL32.dll,msvcrt.dll
   -P ${CMAKE_CURRENT_SOURCE_DIR}/load_time_imports.cmake)
+korvalen_in_wine_prefix()

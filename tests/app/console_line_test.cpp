@@ -191,6 +191,26 @@ TEST(ConsoleLine, FirstArgumentFromTheRawCommandLine) {
 }
 #endif
 
+// Each run draws from a seed of its own: 30 runs of one fixed seed would give
+// one model, of seeds that differ some 23 of the 64 (fewer than 10 has a
+// chance below one in a billion).
+TEST(ConsoleLine, RunsDrawDifferentModels) {
+    PortableFolder folder;
+    folder.WriteSettings("[String]\r\nAngEmpty=1\r\nRemEmpty=1\r\n");
+    std::set<std::string> seen;
+    for (int run = 0; run < 30; ++run) {
+        const auto out = RunProgram(folder.Program(), {"A"}).Out;
+        ASSERT_TRUE(IsModel(out)) << '"' << out << '"';
+        seen.insert(out);
+    }
+    EXPECT_GE(seen.size(), std::size_t{10});
+}
+
+#ifndef _WIN32
+// And the draw reaches every model, none left out at either end. Some 300
+// runs: cheap here, a start of the static program; under Wine each costs tens
+// of milliseconds, and the draw is the same code, so the Windows set runs the
+// test above alone, for its own seed.
 TEST(ConsoleLine, EveryModelAppearsOverRepeatedRuns) {
     PortableFolder folder;
     folder.WriteSettings("[String]\r\nAngEmpty=1\r\nRemEmpty=1\r\n");
@@ -202,6 +222,7 @@ TEST(ConsoleLine, EveryModelAppearsOverRepeatedRuns) {
     }
     EXPECT_EQ(seen.size(), std::size_t{ModelCount});
 }
+#endif
 
 }  // namespace
 }  // namespace korvalen

@@ -86,19 +86,8 @@ dialog_filled_in_step tpl "tpl 7 90 GUNJEEP"
 invalid_remap_step Tab ctrl+a
 dialog_at_the_left_edge_step
 
-step "command letters under a Russian layout"
-setxkbmap -layout ru
-sleep 0.3
-printf 'cleared' | xclip -selection clipboard
-sleep 0.2
-xdotool key Cyrillic_yeru      # the S key: slow mode
-xdotool key Cyrillic_es        # the C key: copy
-sleep 0.3
-line=$(xclip -o -selection clipboard)
-[ "$line" = "tpl 7 90 GUNJEEP" ] || fail "clipboard after the Russian C holds '$line'"
-
-step "Alt+X closes with exit code 0 and the settings are saved"
-xdotool key alt+Cyrillic_che   # the X key
+russian_layout_step Cyrillic_yeru "tpl 7 90 GUNJEEP"   # the S key: slow mode
+step "that Alt+X closed with exit code 0 and the settings are saved"
 saved_on_close LastModel=20 SearchMode=2 Left=200 Top=150 String=tpl Remap=7 Angle=90
 setxkbmap -layout us
 
@@ -127,8 +116,7 @@ step "SIGTERM, SIGHUP and SIGINT close the window the normal way"
 for signal in TERM HUP INT; do
   printf '[Model]\r\nLastModel=5\r\n' > "$folder/Settings.ini"
   start
-  xdotool key End
-  sleep 0.3
+  key_drawn End
   kill -"$signal" "$program"
   ended "SIG$signal"
   saved 'LastModel=64' "SIG$signal"
@@ -162,8 +150,8 @@ step "a signal while a start-up message box is open: the box closes, exit code 0
 for signal in TERM HUP INT; do
   rm -f "$folder/Settings.ini"
   launch
-  timeout 60 xdotool search --sync --onlyvisible --name '^Ошибка$' >/dev/null || fail "no missing-file warning"
-  sleep 0.5
+  box=$(timeout 60 xdotool search --sync --onlyvisible --name '^Ошибка$' | head -n 1) || fail "no missing-file warning"
+  focused "$box"
   kill -"$signal" "$program"
   ended "SIG$signal with the missing-file warning open"
   saved 'LastModel=1' "SIG$signal with the missing-file warning open"
@@ -172,8 +160,8 @@ step "a signal while the box about a file too large to read is open: that file i
 truncate -s 17M "$folder/Settings.ini"
 before=$(md5sum < "$folder/Settings.ini")
 launch
-timeout 60 xdotool search --sync --onlyvisible --name '^Ошибка$' >/dev/null || fail "no message about the large file"
-sleep 0.5
+box=$(timeout 60 xdotool search --sync --onlyvisible --name '^Ошибка$' | head -n 1) || fail "no message about the large file"
+focused "$box"
 kill -TERM "$program"
 ended "SIGTERM with the message about the large file open"
 [ "$(md5sum < "$folder/Settings.ini")" = "$before" ] || fail "the file too large to read was written over"
@@ -186,11 +174,9 @@ launch "$work/korvalen2.log"
 find_window
 chmod a-w "$folder/Settings.ini"
 before=$(md5sum < "$folder/Settings.ini")
-xdotool windowactivate --sync "$window"
-sleep 0.3
+activate "$window"
 xdotool key alt+x
-timeout 20 xdotool search --sync --onlyvisible --name '^korvalen$' >/dev/null || fail "no error box captioned korvalen"
-xdotool key Return
+answer_box '^korvalen$' "no error box captioned korvalen"
 gone "the error box" 10
 [ "$(md5sum < "$folder/Settings.ini")" = "$before" ] || fail "a read-only Settings.ini was changed"
 chmod u+w "$folder/Settings.ini"

@@ -19,6 +19,58 @@ fail() {
 }
 step() { echo "-- $*"; }
 
+# until_true SECONDS COMMAND...: COMMAND succeeds within SECONDS (asked
+# every tenth of a second); false if it never did.
+until_true() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
+# focused ID: the X server sends the keys to the window ID (or a window of
+# its own inside it), so that a key pressed next reaches it.
+has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+focused() { until_true 20 has_focus "$1" || fail "the keyboard focus is not on window $1 but $(xdotool getwindowfocus)"; }
+# activate ID: the window ID activated, with the keyboard's focus.
+activate() {
+  xdotool windowactivate --sync "$1" 2>/dev/null || true
+  focused "$1"
+}
+visible() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
+not_visible() { ! visible "$1"; }
+# closed NAME WHAT: no window named NAME (a pattern) is shown any more after
+# WHAT, within 20 s.
+closed() { until_true 20 not_visible "$1" || fail "$2"; }
+# shot FILE: the main window's pixels, as a PPM, which holds nothing but them,
+# so two shots of the same look are the same bytes.
+shot() { import -window "$window" "$1"; }
+# settled_shot FILE [BEFORE]: a shot of the window once two in a row are the
+# same, and (given BEFORE) no longer the same as BEFORE: the window has drawn
+# what a key changed, and nothing more is to come.
+settled_shot() {
+  local deadline=$((SECONDS + 30)) previous=$1.previous.ppm
+  shot "$previous"
+  while :; do
+    shot "$1"
+    if cmp -s "$previous" "$1" && { [ -z "${2:-}" ] || ! cmp -s "$2" "$1"; }; then
+      rm -f "$previous"
+      return 0
+    fi
+    [ "$SECONDS" -lt "$deadline" ] || { rm -f "$previous"; return 1; }
+    mv "$1" "$previous"
+    sleep 0.1
+  done
+}
+# key_drawn KEY...: the keys pressed, and the window drawn with what they
+# changed (a model moved to, the slider's thumb).
+key_drawn() {
+  settled_shot "$work/key-before.ppm" || fail "the window does not settle"
+  xdotool key "$@"
+  settled_shot "$work/key-after.ppm" "$work/key-before.ppm" || fail "the window did not change for the keys $*"
+}
+
 # begin_window_test BUILD_DIR: a temporary folder ($work) that the exit
 # removes, with what it started ($pids) and mounted ($mounts), and the build
 # installed into $folder.
@@ -63,7 +115,12 @@ find_window() {
     sleep 0.5
   done
   [ -n "$window" ] || fail "no window"
-  sleep 0.5
+  # Framed by the window manager and shown: where it is to stay.
+  until_true 20 framed "$window" || fail "the window manager does not frame the window"
+}
+framed() {
+  xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '=' &&
+    xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
 }
 # Starts the program and waits for its window, active; answers the
 # missing-file warning first when there is no Settings.ini.
@@ -72,13 +129,20 @@ start() {
   [ -f "$folder/Settings.ini" ] || warned=yes
   launch
   if [ "$warned" = yes ]; then
-    timeout 60 xdotool search --sync --onlyvisible --name '^Ошибка$' >/dev/null || fail "no missing-file warning"
-    sleep 0.3
-    xdotool key Return
+    answer_box '^Ошибка$' "no missing-file warning"
   fi
   find_window
-  xdotool windowactivate --sync "$window"
-  sleep 0.3
+  activate "$window"
+}
+# answer_box NAME FAILURE: the message box named NAME (a pattern) shows, with
+# the keyboard's focus; Return answers it, and it closes.
+answer_box() {
+  local box
+  box=$(timeout 60 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1) || fail "$2"
+  [ -n "$box" ] || fail "$2"
+  focused "$box"
+  xdotool key Return
+  closed "$1" "the box $1 is still open after Return"
 }
 # gone WHAT [SECONDS]: the program has ended after WHAT, however it ended.
 gone() { timeout "${2:-20}" tail --pid="$program" -f /dev/null || fail "still running after $1"; }
@@ -94,29 +158,34 @@ ended() {
 }
 # close WHAT: Alt+X in the window; the program ends with exit code 0.
 close() {
-  xdotool windowactivate --sync "$window"
-  sleep 0.3
+  activate "$window"
   xdotool key alt+x
   ended "Alt+X $1"
 }
 # saved LINE WHEN: Settings.ini in $folder holds LINE.
 saved() { settings_text "$folder/Settings.ini" | grep -qxF "$1" || fail "$1 not saved after $2: $(settings_text "$folder/Settings.ini")"; }
 
-# copied EXPECTED MESSAGE: C copies the line, which is EXPECTED; MESSAGE
-# leads the failure's text.
-copied() {
+# clipboard_cleared: the clipboard holds a text of the test's own, so that
+# what the program copies next is seen as new.
+clipboard_cleared() { printf 'cleared' | xclip -selection clipboard; }
+clipboard_text() { timeout 5 xclip -o -selection clipboard 2>/dev/null; }
+clipboard_changed() { [ "$(clipboard_text)" != cleared ]; }
+# copied_by KEY EXPECTED MESSAGE: KEY copies the line, which is EXPECTED;
+# MESSAGE leads the failure's text.
+copied_by() {
   local line
-  xdotool key c
-  sleep 0.3
-  line=$(xclip -o -selection clipboard)
-  [ "$line" = "$1" ] || fail "$2 '$line'"
+  clipboard_cleared
+  xdotool key "$1"
+  until_true 20 clipboard_changed || true
+  line=$(clipboard_text)
+  [ "$line" = "$2" ] || fail "$3 '$line'"
 }
+# copied EXPECTED MESSAGE: C copies the line, which is EXPECTED.
+copied() { copied_by c "$@"; }
 # Page Down selects the event the trace holds; then C copies its line.
 traced_line() {
-  xdotool windowactivate --sync "$window"
-  sleep 0.3
+  activate "$window"
   xdotool key Next
-  sleep 0.3
   copied "$1" "$2"
 }
 
@@ -124,13 +193,12 @@ traced_line() {
 open_dialog() {
   xdotool mousemove --window "$window" 110 76 click 1
   dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^Строка$' | head -n 1) || fail "no dialog"
-  sleep 0.3
+  focused "$dialog"
 }
 # Enter has closed the dialog, and the line then copied is EXPECTED.
 dialog_confirmed() {
-  sleep 0.5
-  xdotool search --onlyvisible --name '^Строка$' >/dev/null && fail "dialog still open after Да"
-  xdotool windowactivate --sync "$window"
+  closed '^Строка$' "dialog still open after Да"
+  activate "$window"
   copied "$1" "$2"
 }
 
@@ -186,15 +254,11 @@ invalid_remap_step() {
   xdotool key "$@"
   xdotool type --delay 30 99
   xdotool key Return
-  timeout 20 xdotool search --sync --onlyvisible --name '^Ошибка$' >/dev/null || fail "no error box"
-  xdotool key Return
-  sleep 0.5
-  xdotool search --onlyvisible --name '^Ошибка$' >/dev/null && fail "error box still open"
-  xdotool search --onlyvisible --name '^Строка$' >/dev/null || fail "the dialog closed on an invalid remap"
-  xdotool windowactivate --sync "$dialog"
+  answer_box '^Ошибка$' "no error box"
+  visible '^Строка$' || fail "the dialog closed on an invalid remap"
+  activate "$dialog"
   xdotool key Escape
-  sleep 0.5
-  ! xdotool search --onlyvisible --name '^Строка$' >/dev/null || fail "Esc did not cancel"
+  closed '^Строка$' "Esc did not cancel"
 }
 
 # The controls that Tab walks, with their places in the window's client area
@@ -219,6 +283,13 @@ changed_controls() {
   done | sort | tr '\n' ' '
 }
 
+# tab_reached NAME CHANGED AFTER: the control NAME is among the CHANGED ones,
+# or looks in the shot AFTER as it did when it had the focus before
+# (tab-NAME.ppm).
+tab_reached() {
+  [[ " $2" == *" $1 "* ]] || { [ -f "$work/tab-$1.ppm" ] && ! looks_changed "$work/tab-$1.ppm" "$3" "$1"; }
+}
+
 # tab_cycle_step RADIO: with the focus on the slider, Tab walks the controls in
 # the designed order, the checked radio button RADIO (fast, slow, any) among
 # them, twice round, the first round as the second. A Tab changes how the
@@ -227,27 +298,36 @@ changed_controls() {
 # selected) is to look as it did then.
 tab_cycle_step() {
   step "Tab twice round from the slider, the checked radio button in both rounds"
-  local cycle=(remaps "$1" random angle template copy slider) previous=slider next round name changed
-  xdotool windowactivate --sync "$window"
+  local cycle=(remaps "$1" random angle template copy slider) previous=slider next round name changed deadline
+  activate "$window"
   xdotool mousemove 0 0  # no hint over the controls
-  sleep 0.5
-  import -window "$window" "$work/tab-before.png"
+  # A hint that was showing has gone.
+  settled_shot "$work/tab-before.ppm" || fail "the window does not settle"
   for round in 1 2; do
     for next in "${cycle[@]}"; do
       xdotool key Tab
-      sleep 0.4
-      import -window "$window" "$work/tab-after.png"
-      changed=$(changed_controls "$work/tab-before.png" "$work/tab-after.png")
-      if [[ " $changed" != *" $next "* ]]; then
-        [ -f "$work/tab-$next.png" ] && ! looks_changed "$work/tab-$next.png" "$work/tab-after.png" "$next" ||
-          fail "round $round: Tab from $previous did not reach $next (changed: $changed)"
-      fi
+      # Every Tab changes the look of the control it leaves, the one it
+      # reaches, or both: the shot once that is drawn.
+      settled_shot "$work/tab-after.ppm" "$work/tab-before.ppm" ||
+        fail "round $round: Tab from $previous to $next changed nothing within 30 s"
+      # A box that keeps its text selected without the focus differs with it
+      # only by its blinking caret: shot again, for up to a few blinks, until
+      # it shows.
+      deadline=$((SECONDS + 5))
+      while :; do
+        changed=$(changed_controls "$work/tab-before.ppm" "$work/tab-after.ppm")
+        tab_reached "$next" "$changed" "$work/tab-after.ppm" || [ "$SECONDS" -ge "$deadline" ] && break
+        sleep 0.1
+        shot "$work/tab-after.ppm"
+      done
+      tab_reached "$next" "$changed" "$work/tab-after.ppm" ||
+        fail "round $round: Tab from $previous did not reach $next (changed: $changed)"
       for name in $changed; do
         [ "$name" = "$previous" ] || [ "$name" = "$next" ] ||
           fail "round $round: Tab from $previous to $next changed $name too"
       done
-      cp "$work/tab-after.png" "$work/tab-$next.png"
-      mv "$work/tab-after.png" "$work/tab-before.png"
+      cp "$work/tab-after.ppm" "$work/tab-$next.ppm"
+      mv "$work/tab-after.ppm" "$work/tab-before.ppm"
       previous=$next
     done
   done
@@ -257,15 +337,40 @@ tab_cycle_step() {
 # box, so the empty angle is saved. The window is to be open, at its place.
 alt_x_in_the_cleared_angle_box_step() {
   step "Alt+X in the cleared angle box: the angle saved empty"
-  xdotool windowactivate --sync "$window"
+  activate "$window"
+  # The events reach the window in the order sent: the click's focus first.
   xdotool mousemove --window "$window" 90 44 click 1
-  sleep 0.3
   xdotool key ctrl+a BackSpace
-  sleep 0.3
   xdotool key alt+x
   ended "Alt+X in the cleared angle box"
   saved AngEmpty=1 "Alt+X in the cleared angle box"
   xdotool mousemove 0 0
+}
+
+# frame_at ID LEFT [TOP]: the frame's left (and top) edge is there.
+frame_at() {
+  local x y rest
+  read -r x y rest < <(frame_edges "$1")
+  [ "$x" = "$2" ] && { [ -z "${3:-}" ] || [ "$y" = "$3" ]; }
+}
+# frame_within ID WIDTH: the frame lies within a screen WIDTH wide.
+frame_within() {
+  local left top right rest
+  read -r left top right rest < <(frame_edges "$1")
+  [ "$left" -ge 0 ] && [ "$right" -le "$2" ]
+}
+# settled_edges ID: frame_edges once two readings in a row agree (the window
+# manager and the program have done with a move).
+settled_edges() {
+  local before after deadline=$((SECONDS + 20))
+  before=$(frame_edges "$1")
+  while :; do
+    sleep 0.1
+    after=$(frame_edges "$1")
+    [ "$after" = "$before" ] || [ "$SECONDS" -ge "$deadline" ] && break
+    before=$after
+  done
+  echo "$after"
 }
 
 # The main window's frame moved to the screen's left edge, the dialog opened
@@ -277,23 +382,24 @@ dialog_at_the_left_edge_step() {
   # Moving a window places its frame by the window manager's rule: where the
   # frame lands for its own place tells how far that is from the place asked.
   xdotool windowmove --sync "$window" "$left" "$top" 2>/dev/null || true
-  sleep 0.5
-  read -r now_x now_y rest < <(frame_edges "$window")
+  read -r now_x now_y rest < <(settled_edges "$window")
   shift_x=$((now_x - left)) shift_y=$((now_y - top))
   xdotool windowmove --sync "$window" $((-shift_x)) $((top - shift_y)) 2>/dev/null || true
-  sleep 0.5
+  until_true 20 frame_at "$window" 0 || true
   read -r now_x rest < <(frame_edges "$window")
   [ "$now_x" -eq 0 ] || fail "the main window's frame did not reach the left edge: $now_x"
   open_dialog
-  sleep 0.5
-  read -r dl dt dr db < <(frame_edges "$dialog")
   screen_width=$(xdpyinfo | awk '/dimensions:/ {split($2, size, "x"); print size[1]}')
+  # The window manager may show it first where it was asked, the program then
+  # move it into the screen.
+  until_true 20 frame_within "$dialog" "$screen_width" || true
+  read -r dl dt dr db < <(frame_edges "$dialog")
   [ "$dl" -ge 0 ] && [ "$dr" -le "$screen_width" ] ||
     fail "the dialog's frame spans x = $dl to $dr on a screen $screen_width wide"
   xdotool key Escape
-  sleep 0.5
+  closed '^Строка$' "Esc did not close the dialog"
   xdotool windowmove --sync "$window" $((left - shift_x)) $((top - shift_y)) 2>/dev/null || true
-  sleep 0.5
+  until_true 20 frame_at "$window" "$left" "$top" || true
   read -r now_x now_y rest < <(frame_edges "$window")
   [ "$now_x $now_y" = "$left $top" ] || fail "the main window did not go back to $left,$top: $now_x,$now_y"
 }
@@ -353,7 +459,6 @@ read_only_with_settings_step() {
   [[ "$(console_line)" =~ ^first\ [0-9]+\ 45\ [A-Z0-9]+$ ]] || fail "console line without the folder's values: $(console_line)"
   start
   xdotool key End
-  sleep 0.3
   close "in a read-only folder"
   [ "$(md5sum <"$writable/Settings.ini")" = "$before" ] || fail "the read-only folder's Settings.ini changed"
   settings=$(settings_text "$user_settings") || fail "no $user_settings"
@@ -389,4 +494,22 @@ whole_window_on_a_fresh_start() {
     fail "$what: frame from $shown_left,$shown_top to $right,$bottom on a screen of ${width}x${height}"
   [ "$bottom" -gt $((height - slack)) ] || fail "$what: moved further than into the screen, bottom at $bottom"
   close "$what"
+}
+
+# russian_layout_step LETTER LINE: with the window open and a Russian layout
+# chosen now, the Cyrillic letter on the key of a command letter (LETTER:
+# Cyrillic_yeru on S, slow; Cyrillic_a on F, fast) then the one on C copy
+# LINE; Alt with the letter on X closes the window. The caller checks how it
+# ended and chooses the US layout again.
+russian_layout_step() {
+  step "command letters and Alt+X under a Russian layout"
+  setxkbmap -layout ru
+  # Wine takes the new keymap in its own time, and nothing shows when it has:
+  # the one wait here that no state can replace (without it, under load, the
+  # C reached Wine as another key).
+  sleep 0.5
+  activate "$window"
+  xdotool key "$1"
+  copied_by Cyrillic_es "$2" "clipboard after the Russian C holds"
+  xdotool key alt+Cyrillic_che
 }

@@ -25,8 +25,9 @@ higher=${version%.*}.$((${version##*.} + 1))
 
 # The window's title as the build makes it: the name and the project's
 # version's first two numbers.
-shown=$(sed -n 's/^project(Korvalen VERSION \([0-9]*\.[0-9]*\).*/\1/p' "$source_dir/CMakeLists.txt")
-[ -n "$shown" ] || fail "no version in CMakeLists.txt"
+. "$source_dir/tools/release-env"
+shown=$(korvalen_version "$source_dir") || fail "no version in CMakeLists.txt"
+shown=${shown%.*}
 window_title="^Korvalen ${shown//./\\.}\$"
 
 run_program() { exec wine "$windows_folder\\korvalen.exe" "$@"; }

@@ -41,12 +41,8 @@ traced_line "ж 0 0 GUNJEEP" "clipboard holds"
 tab_cycle_step fast
 
 step "Tab to the closed remap list, Down twice, C: the line has the remap the list shows"
-xdotool key Tab
-sleep 0.2
-xdotool key Down
-sleep 0.2
-xdotool key Down
-sleep 0.2
+# The keys reach the window in the order sent.
+xdotool key Tab Down Down
 copied "ж 2 0 GUNJEEP" "clipboard after Down twice in the remap list holds"
 
 picture_box_step
@@ -69,10 +65,8 @@ invalid_remap_step Tab
 dialog_at_the_left_edge_step
 
 step "Alt+X closes with exit code 0 and the settings are saved"
-xdotool windowactivate --sync "$window"
-sleep 0.3
+activate "$window"
 xdotool key s                  # slow mode
-sleep 0.2
 xdotool key alt+x
 saved_on_close LastModel=20 SearchMode=2 Left=200 Top=150 'String=ж tpl' Remap=7 Angle=90
 start
@@ -80,18 +74,9 @@ alt_x_in_the_cleared_angle_box_step
 
 # Wine reads the keyboard's layout as it starts: under a Russian layout
 # chosen before, even a plain Win32 program gets wrong key codes.
-step "command letters and Alt+X under a Russian layout chosen after the start"
+# So the layout is chosen after the start.
 start
-setxkbmap -layout ru
-sleep 0.3
-printf 'cleared' | xclip -selection clipboard
-sleep 0.2
-xdotool key Cyrillic_a         # the F key: fast mode
-xdotool key Cyrillic_es        # the C key: copy
-sleep 0.3
-line=$(xclip -o -selection clipboard)
-[ "$line" = "ж tpl 7 GUNJEEP" ] || fail "clipboard after the Russian C holds '$line'"
-xdotool key alt+Cyrillic_che   # the X key
+russian_layout_step Cyrillic_a "ж tpl 7 GUNJEEP"   # the F key: fast mode
 ended "the Russian Alt+X"
 saved SearchMode=1 "the Russian F"
 setxkbmap -layout us
@@ -122,7 +107,7 @@ line=$(console_line) || fail "korvalen.exe A failed"
 [[ "$line" =~ ^([0-9]|[12][0-9]|3[0-5])\ 0\ [A-Z0-9]+$ ]] || fail "the console line with a held file: '$line'"
 launch
 box=$(timeout 30 xdotool search --sync --onlyvisible --name '^Ошибка$' | head -n 1) || fail "no message about the held file"
-sleep 0.3
+focused "$box"
 [ -n "${KEEP_E2E:-}" ] && import -window root "${KEEP_E2E%.png}-held.png"
 xdotool windowactivate --sync "$box" key Return
 find_window
@@ -130,8 +115,7 @@ xdotool windowactivate --sync "$window"
 copied "0 0 ALFA" "not the defaults with a held file:"
 xdotool key End
 release_hold
-xdotool windowactivate --sync "$window"
-sleep 0.2
+activate "$window"
 xdotool key alt+x
 gone "Alt+X" 10
 cmp -s "$work/before.ini" "$folder/Settings.ini" || fail "the held file was written over: $(tr -d '\r' < "$folder/Settings.ini")"
@@ -141,13 +125,14 @@ start_at_model_5() {
   printf '[Mine]\r\nNote=kept\r\n[Model]\r\nLastModel=5\r\n' >"$folder/Settings.ini"
   start
   xdotool key End
-  sleep 0.3
 }
 
 step "Settings.ini held for a moment as the window closes: the save waits for it"
 start_at_model_5
 hold
 xdotool key alt+x
+# How long the file is held: a moment, as a scanner would, not a wait for a
+# state.
 sleep 0.3
 release_hold
 ended "Alt+X with the file held for a moment"
@@ -194,8 +179,7 @@ printf '[Mine]\r\nNote=kept\r\n[Position]\r\nLeft=200\r\nTop=150\r\n[Model]\r\nL
 
 step "the place is taken back, and the end of the Windows session saves too"
 start
-xdotool key End
-sleep 0.3
+key_drawn End
 wineboot --end-session >"$work/endsession.log" 2>&1 || true
 gone "the end of the session"
 settings=$(settings_text "$folder/Settings.ini")

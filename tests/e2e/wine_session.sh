@@ -6,6 +6,11 @@
 start_wine_prefix() {
   export WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
   wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot: $(cat "$work/wineboot.log")"
+  # A caret that does not blink (the accessibility setting some users
+  # choose): a box that keeps its text selected without the focus shows
+  # that it has it by its caret alone, and a shot is to show it every time.
+  wine reg add 'HKCU\Control Panel\Desktop' /v CursorBlinkRate /t REG_SZ /d -1 /f >>"$work/wineboot.log" 2>&1 ||
+    fail "the caret's blink rate: $(cat "$work/wineboot.log")"
 }
 
 # windows_variable NAME: what Wine's cmd expands %NAME% to. Asked again for
