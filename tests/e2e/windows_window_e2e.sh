@@ -110,8 +110,9 @@ box=$(timeout 30 xdotool search --sync --onlyvisible --name '^Ошибка$' | h
 focused "$box"
 [ -n "${KEEP_E2E:-}" ] && import -window root "${KEEP_E2E%.png}-held.png"
 xdotool windowactivate --sync "$box" key Return
+closed '^Ошибка$' "the message about the held file is still open after Return"
 find_window
-xdotool windowactivate --sync "$window"
+activate "$window"
 copied "0 0 ALFA" "not the defaults with a held file:"
 xdotool key End
 release_hold
