@@ -216,12 +216,7 @@ public:
         ready_.wait(lock, [&slot] { return slot.State != Slot::Decoding; });
         if (slot.State == Slot::Waiting) {
             // Taken by this thread: the decoding one passes it by.
-            slot.State = Slot::Decoding;
-            const std::string path = slot.Path;
-            lock.unlock();
-            std::optional<Image> image = DecodeFile(path, kit_);
-            lock.lock();
-            Keep(slot, std::move(image));
+            DecodeTaken(lock, slot);
         }
         for (std::size_t i = 0; i < slots_.size(); ++i) {
             Slot& other = slots_[i];
@@ -287,6 +282,18 @@ private:
         return kit.Decode(file);
     }
 
+    // The slot marked as this thread's, so no other decodes it, and decoded
+    // without the lock, which the other thread and the shown picture need
+    // meanwhile.
+    void DecodeTaken(std::unique_lock<std::mutex>& lock, Slot& slot) const {
+        slot.State = Slot::Decoding;
+        const std::string path = slot.Path;
+        lock.unlock();
+        std::optional<Image> image = DecodeFile(path, kit_);
+        lock.lock();
+        Keep(slot, std::move(image));
+    }
+
     // A picture that could not be had after all, its file changed or no
     // memory left for it, is the placeholder from now on; the user was told
     // of every file before the window showed, and is not interrupted now.
@@ -324,12 +331,7 @@ private:
             Slot& slot = slots_[static_cast<std::size_t>(model - 1)];
             // Shown or decoded meanwhile, or no longer near the one shown.
             if (slot.State != Slot::Waiting || std::abs(model - shown_) > KeptAround) continue;
-            slot.State = Slot::Decoding;
-            const std::string path = slot.Path;
-            lock.unlock();
-            std::optional<Image> image = DecodeFile(path, kit_);
-            lock.lock();
-            Keep(slot, std::move(image));
+            DecodeTaken(lock, slot);
         }
     }
 
