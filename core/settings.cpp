@@ -51,6 +51,10 @@ template <class... Handlers>
 struct Overloaded : Handlers... {
     using Handlers::operator()...;
 };
+// clang 14, which builds the fuzz targets, deduces no aggregate's template
+// arguments without it.
+template <class... Handlers>
+Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
 // Made on first use rather than at compile time: SelectionState holds
 // strings, which clang does not construct in a constant expression with this
