@@ -193,8 +193,8 @@ uninstalled() {
   [ -f "$(unix_path "$1")" ] || fail "QuietUninstallString '$quiet'"
   wine "$@" || fail "the uninstaller failed"
   # It goes on from a copy of itself in the temporary folder, the entry
-  # removed last.
-  for _ in $(seq 120); do [ -e "$folder" ] || break; sleep 0.5; done
+  # removed last: a minute and more under a load of 20 and over.
+  for _ in $(seq 360); do [ -e "$folder" ] || break; sleep 0.5; done
   [ ! -e "$folder" ] || fail "the installed folder is still there: $(cd "$folder" && find .)"
   [ ! -e "$start_menu/Korvalen.lnk" ] || fail "the shortcut is still there"
   for _ in $(seq 20); do [ -z "$(reg_value "$root" DisplayName)" ] && break; sleep 0.5; done
